@@ -1,0 +1,6 @@
+#include "core_version.h"
+
+QString posVersion()
+{
+    return QStringLiteral(POS_VERSION);
+}

@@ -1,0 +1,12 @@
+#include "app/app_root.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    AppRoot root;
+    if (!root.start())
+        return 1;
+    return QGuiApplication::exec();
+}
