@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QJsonObject>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <stdexcept>
@@ -19,6 +20,23 @@ public:
 // One brand this build can carry: names, colours, logo and the defaults for the back office.
 struct Brand
 {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString displayName MEMBER displayName CONSTANT)
+    Q_PROPERTY(QString shortName MEMBER shortName CONSTANT)
+    Q_PROPERTY(QString tagline MEMBER tagline CONSTANT)
+    Q_PROPERTY(QString applicationId MEMBER applicationId CONSTANT)
+    Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
+    Q_PROPERTY(QColor accentColor MEMBER accentColor CONSTANT)
+    Q_PROPERTY(QColor darkColor MEMBER darkColor CONSTANT)
+    Q_PROPERTY(QString defaultApiBaseUrl MEMBER defaultApiBaseUrl CONSTANT)
+    Q_PROPERTY(QString defaultTenancyName MEMBER defaultTenancyName CONSTANT)
+    Q_PROPERTY(QString websiteUrl MEMBER websiteUrl CONSTANT)
+    Q_PROPERTY(QString supportEmail MEMBER supportEmail CONSTANT)
+    Q_PROPERTY(QString poweredBy MEMBER poweredBy CONSTANT)
+    Q_PROPERTY(QString logoAsset MEMBER logoAsset CONSTANT)
+
+public:
     QString id;
     QString displayName;
     QString shortName;

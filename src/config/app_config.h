@@ -30,6 +30,7 @@ QString normalizeAgentUrl(const QString &text);
 class AppConfig : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(Brand brand READ brand CONSTANT)
     Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
     Q_PROPERTY(QString apiBaseUrl READ apiBaseUrl NOTIFY changed)
     Q_PROPERTY(bool apiBaseUrlOverridden READ apiBaseUrlOverridden NOTIFY changed)

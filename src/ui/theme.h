@@ -1,0 +1,90 @@
+#pragma once
+
+#include "brand/brand.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+// The look shared by every screen. The brand changes only the primary and secondary colours; the
+// writing direction changes only the font.
+struct ThemeData
+{
+    QColor primary;
+    QColor secondary;
+    QColor surface = QColor::fromRgba(0xFFFFFFFF);
+    // Empty for right-to-left languages: the platform's default font carries Arabic script.
+    QString fontFamily;
+    QColor background = QColor::fromRgba(0xFFEEF2F6);
+    QColor appBar = QColor::fromRgba(0xFFFFFFFF);
+    QColor textDark = QColor::fromRgba(0xFF263238);
+    QColor divider = QColor::fromRgba(0xFFE1E7EE);
+    int cardRadius = 12;
+    int fieldRadius = 10;
+    QColor fieldBorder = QColor::fromRgba(0xFFE1E7EE);
+    int buttonRadius = 10;
+    int buttonMinWidth = 64;
+    int buttonMinHeight = 48;
+    int buttonFontSize = 16;
+    int buttonFontWeight = 600;
+};
+
+ThemeData buildTheme(const Brand &brand, bool rightToLeft);
+
+// The theme for screens: rebuilt from the brand and the current language's direction whenever the
+// language changes. Also carries the fixed status colours the screens share.
+class Theme : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor primary READ primary NOTIFY changed)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
+    Q_PROPERTY(QColor surface READ surface NOTIFY changed)
+    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(QColor dark READ dark CONSTANT)
+    Q_PROPERTY(QColor brandDark READ brandDark NOTIFY changed)
+    Q_PROPERTY(QColor textDark READ textDark NOTIFY changed)
+    Q_PROPERTY(QColor divider READ divider NOTIFY changed)
+    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY changed)
+    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
+    Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
+    Q_PROPERTY(int buttonRadius READ buttonRadius CONSTANT)
+    Q_PROPERTY(QColor grey READ grey CONSTANT)
+    Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor disabledFill READ disabledFill CONSTANT)
+
+public:
+    explicit Theme(Brand brand, QObject *parent = nullptr);
+
+    void setRightToLeft(bool rightToLeft);
+
+    const ThemeData &data() const { return _data; }
+    QColor primary() const { return _data.primary; }
+    QColor secondary() const { return _data.secondary; }
+    QColor surface() const { return _data.surface; }
+    QColor background() const { return _data.background; }
+    QColor dark() const { return _data.textDark; }
+    QColor brandDark() const { return _brand.darkColor; }
+    QColor textDark() const { return _data.textDark; }
+    QColor divider() const { return _data.divider; }
+    QString fontFamily() const { return _data.fontFamily; }
+    bool rightToLeft() const { return _rightToLeft; }
+    int cardRadius() const { return _data.cardRadius; }
+    int fieldRadius() const { return _data.fieldRadius; }
+    int buttonRadius() const { return _data.buttonRadius; }
+    static QColor grey() { return QColor::fromRgba(0xFF7A8794); }
+    static QColor red() { return QColor::fromRgba(0xFFE53935); }
+    static QColor green() { return QColor::fromRgba(0xFF3DB24B); }
+    static QColor orange() { return QColor::fromRgba(0xFFFB8C00); }
+    static QColor disabledFill() { return QColor::fromRgba(0xFFCFD8DC); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Brand _brand;
+    bool _rightToLeft = false;
+    ThemeData _data;
+};

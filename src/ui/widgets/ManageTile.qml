@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+// A tile of the management grid: tinted icon over a bold title; the whole tile is tappable.
+ItemDelegate {
+    id: tile
+
+    property string iconName
+    property string title
+
+    signal tapped
+
+    onClicked: tapped()
+    padding: 12
+
+    background: Rectangle {
+        radius: 12
+        color: tile.pressed ? "#F5F7FA" : "white"
+        border.color: "#E1E7EE"
+        border.width: 1
+    }
+
+    contentItem: Column {
+        spacing: 10
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 52
+            height: 52
+            radius: 14
+            color: Qt.rgba(tile.Material.primary.r, tile.Material.primary.g, tile.Material.primary.b, 0.10)
+
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: tile.iconName
+                size: 28
+                color: tile.Material.primary
+            }
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.title
+            color: "#263238"
+            font.bold: true
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Olvento.Core
+
+// A modal side panel along the window's end edge (right, or left when written right to left),
+// dimming the rest of the window; a tap outside closes it without a result.
+Drawer {
+    id: host
+
+    property Component content
+    property var contentProperties: ({})
+    property real widthFactor: 0.42
+    property var onResult: null
+    property var result: undefined
+
+    function finish(value) {
+        result = value
+        close()
+    }
+
+    edge: Theme.rightToLeft ? Qt.LeftEdge : Qt.RightEdge
+    width: Panels.sidePanelWidth(parent ? parent.width : 0, widthFactor)
+    height: parent ? parent.height : 0
+    modal: true
+    interactive: false
+    dragMargin: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle { color: "white" }
+    Material.elevation: 16
+    Overlay.modal: Rectangle { color: "#66000000" }
+
+
+    contentItem: Loader {
+        id: loader
+        sourceComponent: host.content
+        onLoaded: {
+            for (const key in host.contentProperties)
+                item[key] = host.contentProperties[key]
+            if (item.hasOwnProperty("panelHost"))
+                item.panelHost = host
+        }
+    }
+
+    onClosed: {
+        const callback = onResult
+        const value = result
+        onResult = null
+        destroy()
+        if (callback)
+            callback(value)
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The content frame of a side panel: title bar with a close button, the body, and an optional row
+// of actions sharing the width equally.
+Item {
+    id: scaffold
+
+    property string title
+    // Set by the side panel that shows this scaffold; closing without a result goes through it.
+    property var panelHost: null
+    default property alias body: bodyArea.data
+    property list<Item> actions
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 4
+            Layout.preferredHeight: 60
+
+            Label {
+                Layout.fillWidth: true
+                text: scaffold.title
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: "#263238"
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: "sidePanelClose"
+                implicitWidth: 48
+                implicitHeight: 48
+                contentItem: MaterialIcon { name: "close"; color: "#263238" }
+                onClicked: if (scaffold.panelHost) scaffold.panelHost.finish(undefined)
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: "#E1E7EE"
+        }
+        Item {
+            id: bodyArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        RowLayout {
+            objectName: "sidePanelActions"
+            visible: scaffold.actions.length > 0
+            Layout.fillWidth: true
+            Layout.margins: 12
+            spacing: 12
+            data: scaffold.actions
+
+            Component.onCompleted: {
+                for (let i = 0; i < scaffold.actions.length; ++i) {
+                    scaffold.actions[i].Layout.fillWidth = true
+                    scaffold.actions[i].Layout.preferredWidth = 1
+                }
+            }
+        }
+    }
+}

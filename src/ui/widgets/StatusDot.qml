@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+// A coloured dot with a small grey label.
+Row {
+    property color color
+    property string label
+
+    spacing: 6
+
+    Rectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 9
+        height: 9
+        radius: 4.5
+        color: parent.color
+    }
+    Label {
+        anchors.verticalCenter: parent.verticalCenter
+        text: parent.label
+        color: "#7A8794"
+        font.pixelSize: 12
+    }
+}

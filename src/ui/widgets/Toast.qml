@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+// A short floating message at the bottom of the window. A new message replaces the one showing;
+// it goes away by itself.
+Popup {
+    id: toast
+
+    property string message
+    property bool error: false
+    property int displayTime: 4000
+
+    function show(text, isError) {
+        message = text
+        error = isError
+        timer.restart()
+        open()
+    }
+
+    objectName: "toast"
+    width: Math.min(420, parent ? parent.width - 24 : 420)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height - 24 : 0
+    padding: 14
+    margins: 0
+    modal: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
+    Material.elevation: 6
+
+    background: Rectangle {
+        radius: 6
+        color: toast.error ? "#E53935" : "#323232"
+    }
+
+    contentItem: Label {
+        objectName: "toastText"
+        text: toast.message
+        color: "white"
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        font.pixelSize: 14
+    }
+
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
+
+    Timer {
+        id: timer
+        interval: toast.displayTime
+        onTriggered: toast.close()
+    }
+}
