@@ -1,0 +1,38 @@
+#pragma once
+
+// The one contract through which the terminal reads the store's menu, orders and floor plan and
+// writes new orders and status changes. Met by the demo source and the back-office source.
+
+#include "domain/cart.h"
+#include "domain/models.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+class PosRepository
+{
+public:
+    virtual ~PosRepository();
+
+    // A short text naming where the data comes from.
+    virtual QString sourceLabel() const = 0;
+
+    // The three loads may run at the same time. Failures are thrown.
+    virtual QCoro::Task<Catalog> loadCatalog() = 0;
+    // Newest first; the list belongs to the caller.
+    virtual QCoro::Task<QList<OrderSummary>> loadOrders() = 0;
+    // May be empty.
+    virtual QCoro::Task<QList<TableInfo>> loadTables() = 0;
+
+    // Records the order and gives the number to show and print (empty when the source gives
+    // none). The next loadOrders() includes it.
+    virtual QCoro::Task<QString> submitOrder(OrderDraft draft) = 0;
+    // Sets the status of the order with order.id; the next loadOrders() shows it.
+    virtual QCoro::Task<void> updateOrderStatus(OrderSummary order, OrderStatus status) = 0;
+
+protected:
+    PosRepository() = default;
+    PosRepository(const PosRepository &) = default;
+    PosRepository &operator=(const PosRepository &) = default;
+};
