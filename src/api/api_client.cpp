@@ -1,0 +1,240 @@
+#include "api_client.h"
+
+#include "api/api_exception.h"
+#include "config/app_config.h"
+
+#include <QCoroNetworkReply>
+#include <QLocale>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct LaterDeleter
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+QString statusMessage(int status)
+{
+    switch (status) {
+    case 401:
+        return QStringLiteral("Your session has expired. Please sign in again.");
+    case 403:
+        return QStringLiteral("You do not have permission for this action.");
+    case 404:
+        return QStringLiteral("Endpoint not found on the server.");
+    case 405:
+        return QStringLiteral("Method not allowed by the server.");
+    default:
+        return QStringLiteral("Server error (%1)").arg(status);
+    }
+}
+
+// The body as text, by the answer's content type; none when the bytes do not decode.
+std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mime = parts.value(0).trimmed().toLower();
+    std::optional<QByteArray> charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        const qsizetype eq = parameter.indexOf('=');
+        if (eq < 0 || parameter.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        charset = value;
+    }
+
+    std::optional<QStringConverter::Encoding> encoding;
+    if (charset)
+        encoding = QStringConverter::encodingForName(charset->constData());
+    else if (mime == "application/json")
+        encoding = QStringConverter::Utf8;
+    if (!encoding)
+        return QString::fromLatin1(body);
+
+    QStringDecoder decoder(*encoding);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString secondsText(std::chrono::milliseconds duration)
+{
+    return QLocale::c().toString(double(duration.count()) / 1000.0, 'g', 6);
+}
+
+} // namespace
+
+ApiClient::ApiClient(AppConfig &config, std::chrono::milliseconds timeout)
+    : _config(config)
+    , _timeout(timeout)
+{}
+
+QString ApiClient::languageTag(const QString &localeCode)
+{
+    if (localeCode == QLatin1String("fa"))
+        return QStringLiteral("fa-IR");
+    if (localeCode == QLatin1String("ar"))
+        return QStringLiteral("ar");
+    return QStringLiteral("en");
+}
+
+QString ApiClient::queryText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
+}
+
+QByteArray ApiClient::formEncode(const QString &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            out.append(c);
+        } else if (byte == ' ') {
+            out.append('+');
+        } else {
+            out.append('%');
+            out.append(hex[byte >> 4]);
+            out.append(hex[byte & 0xF]);
+        }
+    }
+    return out;
+}
+
+QUrl ApiClient::uri(const QString &path, const ApiQuery &query) const
+{
+    QString relative = path;
+    if (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    QByteArray address = (_config.apiBaseUrl() + QLatin1Char('/') + relative).toUtf8();
+
+    QByteArray encoded;
+    for (const auto &[name, value] : query) {
+        const QString text = queryText(value);
+        if (text.isEmpty())
+            continue;
+        if (!encoded.isEmpty())
+            encoded.append('&');
+        encoded.append(formEncode(name)).append('=').append(formEncode(text));
+    }
+    if (!encoded.isEmpty())
+        address.append('?').append(encoded);
+    return QUrl::fromEncoded(address);
+}
+
+ApiHeaders ApiClient::headers() const
+{
+    const QByteArray language = languageTag(_config.localeCode()).toUtf8();
+    ApiHeaders list{
+        {"Content-Type", "application/json"},
+        {"Accept", "application/json"},
+        {"Accept-Language", language},
+        {"Abp.Localization.CultureName", language},
+        {"X-Client-Os", "Windows"},
+        {"X-Client-Device", (_config.brand().displayName + QStringLiteral(" POS")).toUtf8()},
+    };
+    if (_accessToken)
+        list.append({"Authorization", "Bearer " + _accessToken->toUtf8()});
+    if (_tenantId)
+        list.append({"Abp.TenantId", QByteArray::number(*_tenantId)});
+    return list;
+}
+
+QCoro::Task<Json> ApiClient::get(QString path, ApiQuery query)
+{
+    co_return co_await _send("GET", uri(path, query), QByteArray());
+}
+
+QCoro::Task<Json> ApiClient::post(QString path, Json body)
+{
+    co_return co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump()));
+}
+
+QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+{
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers())
+        request.setRawHeader(name, value);
+
+    // Deleted later: the coroutine resumes from inside the reply's own finished() signal.
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(verb == "GET" ? _network.get(request)
+                                                                     : _network.post(request, body));
+
+    // The deadline covers the whole exchange, not only silence between bytes: a server that trickles
+    // its answer is cut off all the same.
+    const auto timeout = _timeout;
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        r->abort();
+    });
+    deadline.start(timeout);
+
+    co_await reply.get();
+    deadline.stop();
+
+    if (timedOut)
+        throw HttpClientException(
+            HttpClientException::Kind::timeout,
+            QStringLiteral("The server did not answer within %1 seconds.").arg(secondsText(timeout)));
+
+    // Errors below the content range are the transport's own (refused, host not found, TLS, proxy):
+    // there is no complete answer to read.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto error = reply->error();
+    if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
+        throw HttpClientException(HttpClientException::Kind::network, reply->errorString());
+
+    co_return _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
+}
+
+Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)
+{
+    Json value;
+    if (const auto text = decodeBody(contentType, body))
+        value = Json::parse(text->toStdString(), nullptr, false);
+    if (value.is_discarded())
+        value = nullptr;
+
+    const bool succeeded = status >= 200 && status <= 299;
+
+    if (value.is_object() && value.contains("__abp")) {
+        const Json *success = JsonRead::find(value, "success");
+        if (succeeded && success && success->is_boolean() && success->get<bool>()) {
+            const Json *result = JsonRead::find(value, "result");
+            return result ? *result : Json();
+        }
+        const Json *error = JsonRead::find(value, "error");
+        const Json *message = error ? JsonRead::find(*error, "message") : nullptr;
+        const Json *details = error ? JsonRead::find(*error, "details") : nullptr;
+        throw ApiException(message && !message->is_null() ? JsonRead::textOf(*message)
+                                                          : QStringLiteral("Request failed (%1)").arg(status),
+                           status,
+                           details && !details->is_null() ? std::optional(JsonRead::textOf(*details))
+                                                          : std::nullopt);
+    }
+
+    if (succeeded) {
+        if (const Json *result = JsonRead::find(value, "result"))
+            return *result;
+        return value;
+    }
+    throw ApiException(statusMessage(status), status);
+}

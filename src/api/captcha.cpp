@@ -1,0 +1,6 @@
+#include "captcha.h"
+
+QCoro::Task<std::optional<QString>> LoginCaptcha::solve()
+{
+    co_return std::nullopt;
+}

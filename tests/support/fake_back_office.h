@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHttpServer>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace testsupport {
+
+// One request as the fake back office received it.
+struct RecordedRequest
+{
+    QByteArray method;                            // "GET", "POST", ...
+    QString path;                                 // "/api/services/app/Olvento/GetCatalog"
+    QByteArray query;                             // the query as sent, percent-encoded, without "?"
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order they arrived
+    QByteArray body;
+
+    // The value of a header (name compared without case), or a null QByteArray when absent.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    // The body parsed as JSON, keys in their written order.
+    nlohmann::ordered_json json() const;
+    // "GET /path?query", for comparing request lines.
+    QString line() const;
+};
+
+// One answer of the fake back office.
+struct FakeReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
+    bool silent = false; // never answers: for time-outs
+
+    // {"result": ..., "targetUrl": null, "success": true, "error": null, "unAuthorizedRequest": false,
+    // "__abp": true}
+    static FakeReply envelope(const nlohmann::ordered_json &result, int status = 200);
+    // An ABP error envelope; details are left out when empty.
+    static FakeReply envelopeError(int status, const QString &message, const QString &details = QString());
+    // The JSON value as it is, without envelope.
+    static FakeReply plain(const nlohmann::ordered_json &value, int status = 200);
+    // Raw bytes under a content type of your choosing.
+    static FakeReply raw(int status, const QByteArray &body, const QByteArray &contentType);
+    // An HTML error page, as a proxy or web server sends it.
+    static FakeReply html(int status);
+    static FakeReply empty(int status = 200);
+    static FakeReply silence();
+};
+
+// A real HTTP server on 127.0.0.1 that stands in for the back office. Every request is recorded;
+// each is answered by the handler registered for its method and path, else by a 404 HTML page.
+class FakeBackOffice : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<FakeReply(const RecordedRequest &)>;
+
+    explicit FakeBackOffice(QObject *parent = nullptr);
+    ~FakeBackOffice() override;
+
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    quint16 port() const { return _port; }
+
+    // Answers `method` ("GET", "POST" or "*" for any) on `path` (with or without the leading "/").
+    // A later registration for the same method and path replaces the earlier one.
+    void on(const QByteArray &method, const QString &path, FakeReply reply);
+    void on(const QByteArray &method, const QString &path, Handler handler);
+    // Answers the path with 405 for every method not registered for it, as a server that knows the
+    // path but not the method does.
+    void methodNotAllowed(const QString &path);
+
+    const QList<RecordedRequest> &requests() const { return _requests; }
+    QList<RecordedRequest> requestsTo(const QString &path) const;
+    // The request lines ("GET /path?query") in the order received.
+    QStringList lines() const;
+    void clearRequests() { _requests.clear(); }
+
+Q_SIGNALS:
+    void received();
+
+private:
+    void _answer(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+
+    struct Route
+    {
+        QByteArray method;
+        QString path;
+        Handler handler;
+    };
+
+    QHttpServer _server;
+    quint16 _port = 0;
+    std::vector<Route> _routes;
+    QStringList _notAllowed;
+    QList<RecordedRequest> _requests;
+    std::vector<std::unique_ptr<QHttpServerResponder>> _held; // silent answers, kept open
+};
+
+} // namespace testsupport
