@@ -89,15 +89,14 @@ void Cart::add(ItemSelection selection)
 {
     CartLine line{std::move(selection), {}, 1};
     line.priced = _engine.price(line.selection, _service);
-    const QString key = line.mergeKey();
-    for (CartLine &existing : _lines) {
-        if (existing.mergeKey() == key) {
-            existing.qty += 1;
-            Q_EMIT changed();
-            return;
-        }
+    QString key = line.mergeKey();
+    const qsizetype same = _mergeKeys.indexOf(key);
+    if (same >= 0) {
+        _lines[same].qty += 1;
+    } else {
+        _lines.append(std::move(line));
+        _mergeKeys.append(std::move(key));
     }
-    _lines.append(std::move(line));
     Q_EMIT changed();
 }
 
@@ -106,10 +105,12 @@ void Cart::changeQty(int line, int delta)
     if (line < 0 || line >= _lines.size())
         return;
     const int qty = _lines.at(line).qty + delta;
-    if (qty < 1)
+    if (qty < 1) {
         _lines.removeAt(line);
-    else
+        _mergeKeys.removeAt(line);
+    } else {
         _lines[line].qty = qty;
+    }
     Q_EMIT changed();
 }
 
@@ -118,6 +119,7 @@ void Cart::remove(int line)
     if (line < 0 || line >= _lines.size())
         return;
     _lines.removeAt(line);
+    _mergeKeys.removeAt(line);
     Q_EMIT changed();
 }
 
@@ -165,6 +167,7 @@ void Cart::setAdjustments(std::optional<double> discountPercent, std::optional<d
 void Cart::clear()
 {
     _lines.clear();
+    _mergeKeys.clear();
     _tableName.reset();
     _customerName.clear();
     _phone.clear();

@@ -140,6 +140,9 @@ private:
 
     PricingEngine _engine;
     QList<CartLine> _lines;
+    // The lines' merge keys, position by position. A key depends only on the selection and the
+    // add-on descriptions, which re-pricing for another service does not change.
+    QStringList _mergeKeys;
     ServiceType _service = ServiceType::delivery;
     std::optional<QString> _tableName;
     QString _customerName;

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void mergesIdenticalLines();
     void mergeKeyText();
     void changeQtyAndRemove();
+    void mergingAfterRemovals();
     void serviceChangeReprices();
     void serviceChangeDropsTable_data();
     void serviceChangeDropsTable();
@@ -205,6 +206,28 @@ void TestCart::changeQtyAndRemove()
     cart.changeQty(-1, 1);
     cart.remove(5);
     QCOMPARE(spy.count(), 0);
+    QCOMPARE(cart.lines().size(), 1);
+    QCOMPARE(cart.lines().at(0).qty, 1);
+}
+
+void TestCart::mergingAfterRemovals()
+{
+    // Merging must find the right line after lines before it went away.
+    Cart cart;
+    for (const char *id : {"a", "b", "c", "d"})
+        cart.add(selection(priced(id, 1)));
+    cart.remove(0);        // b c d
+    cart.changeQty(1, -1); // b d
+    cart.add(selection(priced("d", 1)));
+    cart.add(selection(priced("c", 1)));
+    cart.add(selection(priced("a", 1)));
+    QStringList lines;
+    for (const CartLine &line : cart.lines())
+        lines << line.selection.product.id + QString::number(line.qty);
+    QCOMPARE(lines, (QStringList{s("b1"), s("d2"), s("c1"), s("a1")}));
+
+    cart.clear();
+    cart.add(selection(priced("b", 1)));
     QCOMPARE(cart.lines().size(), 1);
     QCOMPARE(cart.lines().at(0).qty, 1);
 }
