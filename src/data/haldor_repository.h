@@ -1,0 +1,80 @@
+#pragma once
+
+// The data source of a signed-in session: the store's back office, reached through the shared
+// ApiClient. Each operation asks the terminal's own contract endpoint first and turns to the back
+// office's generic endpoint only when the server does not have the contract one (404 or 405).
+// Nothing is cached; every call asks the server again.
+
+#include "api/api_client.h"
+#include "data/pos_repository.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <exception>
+#include <optional>
+
+class HaldorRepository : public PosRepository
+{
+public:
+    // Most items read from the generic item list, and the page size it is read in.
+    static constexpr int itemLimit = 5000;
+    static constexpr int itemPageSize = 500;
+
+    explicit HaldorRepository(ApiClient &client);
+
+    // The server address in use.
+    QString sourceLabel() const override;
+    QCoro::Task<Catalog> loadCatalog() override;
+    QCoro::Task<QList<OrderSummary>> loadOrders() override;
+    QCoro::Task<QList<TableInfo>> loadTables() override;
+    QCoro::Task<QString> submitOrder(OrderDraft draft) override;
+    QCoro::Task<void> updateOrderStatus(OrderSummary order, OrderStatus status) override;
+
+    // The settings' store id when one is set, else none.
+    std::optional<QString> storeId() const;
+    // {"StoreId": id} when a store id is set, else nothing. Only contract reads carry it.
+    ApiQuery storeQuery() const;
+
+    // A failure that means "the server has no such endpoint": an ApiException with 404 or 405.
+    static bool isMissingEndpoint(const std::exception_ptr &error);
+
+    // The pure mappings between server JSON and the records; they throw ApiTypeError on answers of
+    // the wrong shape.
+    static Catalog catalogFromContract(const Json &answer);
+    // The active departments of a Departments/GetAll answer, sorted by their order.
+    static QList<Category> categoriesFromDepartments(const Json &answer);
+    // A generic item list: the category a department name leads to (later duplicates win), and the
+    // category for items whose department is unknown.
+    struct ItemCategories
+    {
+        QHash<QString, QString> idByName;
+        QString fallbackId;
+
+        explicit ItemCategories(const QList<Category> &categories);
+    };
+    // Appends the active items of one Items/GetAll page; gives the number of elements on the page,
+    // inactive ones included.
+    static qsizetype addItemPage(const Json &page, const ItemCategories &categories,
+                                 QList<Product> &products);
+    static OrderSummary orderFromJson(const Json &element);
+    // The floor plan's "tables" of an object answer, or the answer itself; nothing gives no tables.
+    static QList<TableInfo> tablesFromAnswer(const Json &answer);
+    static TableInfo tableFromJson(const Json &element);
+    static ServiceType serviceFromType(const Json *value);
+    static OrderStatus statusFrom(const Json &order);
+    // An ISO 8601 date and time in local time; none when it does not parse.
+    static std::optional<QDateTime> parseTime(const QString &text);
+    // The moment in UTC as 2024-05-01T18:30:05.123Z.
+    static QString utcTimestamp(const QDateTime &moment);
+    static Json contractOrder(const OrderDraft &draft, const std::optional<QString> &storeId);
+    static Json genericOrder(const OrderDraft &draft, const QString &timestamp);
+    // Service keys of the contract: "delivery", "collection", "dinein", "takeaway".
+    static QString serviceKey(ServiceType service);
+    // The message for a status the generic endpoints cannot set.
+    static QString statusNeedsContractMessage(OrderStatus status);
+
+private:
+    QCoro::Task<Catalog> _catalogFromGenericEndpoints();
+
+    ApiClient &_client;
+};
