@@ -77,6 +77,13 @@ const Json *present(const Json &object, std::string_view key)
     return value && !value->is_null() ? value : nullptr;
 }
 
+// True when `key` holds exactly the JSON string `expected`; only a string has that text form.
+bool isText(const Json &object, std::string_view key, std::string_view expected)
+{
+    const Json *value = find(object, key);
+    return value && value->is_string() && value->get_ref<const std::string &>() == expected;
+}
+
 bool isTrue(const Json &object, std::string_view key)
 {
     const Json *value = find(object, key);
@@ -131,12 +138,11 @@ Addon addonFromJson(const Json &json)
     if (const Json *prices = object(json, "pricesBySize"))
         for (const auto &[sizeId, price] : prices->items())
             addon.pricesBySize.insert(QString::fromStdString(sizeId), number(price));
-    const QString kind = text(json, "kind");
-    if (kind == QLatin1String("meat"))
+    if (isText(json, "kind", "meat"))
         addon.kind = AddonKind::meat;
-    else if (kind == QLatin1String("vegetable"))
+    else if (isText(json, "kind", "vegetable"))
         addon.kind = AddonKind::vegetable;
-    else if (kind == QLatin1String("seafood"))
+    else if (isText(json, "kind", "seafood"))
         addon.kind = AddonKind::seafood;
     return addon;
 }
@@ -147,10 +153,9 @@ AddonGroup groupFromJson(const Json &json)
     AddonGroup group;
     group.id = text(json, "id");
     group.name = text(json, "name");
-    const QString mode = text(json, "mode");
-    group.mode = mode == QLatin1String("single")     ? AddonMode::single
-                 : mode == QLatin1String("multiple") ? AddonMode::multiple
-                                                     : AddonMode::custom;
+    group.mode = isText(json, "mode", "single")     ? AddonMode::single
+                 : isText(json, "mode", "multiple") ? AddonMode::multiple
+                                                    : AddonMode::custom;
     group.required = isTrue(json, "required");
     group.maxSelect = toInt(integer(json, "maxSelect"));
     group.freeCount = toInt(integer(json, "freeCount", 0));
@@ -160,7 +165,9 @@ AddonGroup groupFromJson(const Json &json)
         if (!group.defaults.contains(addonId))
             group.defaults.append(addonId);
     }
-    for (const Json &addon : list(json, "addons"))
+    const Json &addons = list(json, "addons");
+    group.addons.reserve(qsizetype(addons.size()));
+    for (const Json &addon : addons)
         group.addons.append(addonFromJson(addon));
     return group;
 }
@@ -180,9 +187,13 @@ Product productFromContract(const Json &json)
                 product.servicePrices.insert(*service, number(price));
         }
     }
-    for (const Json &size : list(json, "sizes"))
+    const Json &sizes = list(json, "sizes");
+    product.sizes.reserve(qsizetype(sizes.size()));
+    for (const Json &size : sizes)
         product.sizes.append(sizeFromJson(size));
-    for (const Json &group : list(json, "addonGroups"))
+    const Json &groups = list(json, "addonGroups");
+    product.groups.reserve(qsizetype(groups.size()));
+    for (const Json &group : groups)
         product.groups.append(groupFromJson(group));
     list(json, "allergens"); // shown nowhere yet, but a malformed answer is still refused
     return product;
@@ -525,17 +536,15 @@ TableInfo HaldorRepository::tableFromJson(const Json &element)
     table.id = text(element, "id");
     table.name = text(element, "name");
     table.seats = toInt(integer(element, "seats", 2));
-    const QString state = text(element, "state");
-    table.state = state == QLatin1String("busy")       ? TableState::busy
-                  : state == QLatin1String("reserved") ? TableState::reserved
-                                                       : TableState::free;
+    table.state = isText(element, "state", "busy")       ? TableState::busy
+                  : isText(element, "state", "reserved") ? TableState::reserved
+                                                         : TableState::free;
     table.x = number(element, "x");
     table.y = number(element, "y");
-    const QString shape = text(element, "shape");
-    table.shape = shape == QLatin1String("round")   ? TableShape::round
-                  : shape == QLatin1String("long")  ? TableShape::long_
-                  : shape == QLatin1String("stool") ? TableShape::stool
-                                                    : TableShape::square;
+    table.shape = isText(element, "shape", "round")   ? TableShape::round
+                  : isText(element, "shape", "long")  ? TableShape::long_
+                  : isText(element, "shape", "stool") ? TableShape::stool
+                                                      : TableShape::square;
     table.floor = text(element, "floor", QStringLiteral("Ground Floor"));
     table.openTotal = number(element, "openTotal");
     return table;
