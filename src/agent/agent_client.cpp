@@ -327,6 +327,8 @@ void AgentClient::_connect()
     }
 
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(maxMessageSize);
+    socket->setMaxAllowedIncomingFrameSize(maxMessageSize);
     const quint64 generation = ++_generation;
     _channel = socket;
 

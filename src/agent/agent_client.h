@@ -60,6 +60,10 @@ class AgentClient : public QObject
 public:
     using Json = nlohmann::ordered_json;
 
+    // The largest message taken from the agent. Its messages are small; a bigger one ends the link
+    // (and is retried) instead of being buffered without bound.
+    static constexpr quint64 maxMessageSize = 32 * 1024 * 1024;
+
     explicit AgentClient(AgentTimings timings = {}, QObject *parent = nullptr);
     ~AgentClient() override;
 

@@ -2,6 +2,8 @@
 #include "support/fake_agent.h"
 #include "support/test_support.h"
 
+#include <QCryptographicHash>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -56,6 +58,56 @@ QList<Json> eventsOf(const QSignalSpy &spy)
         events.append(arguments.at(0).value<Json>());
     return events;
 }
+
+// An agent that completes the opening handshake by hand, so that it can write frames a real
+// WebSocket server never would.
+class RawAgent
+{
+public:
+    bool listen() { return _server.listen(QHostAddress::LocalHost); }
+    QString url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(_server.serverPort()); }
+
+    bool accept()
+    {
+        if (!QTest::qWaitFor([&] { return _server.hasPendingConnections(); }, 5000))
+            return false;
+        _peer = _server.nextPendingConnection();
+        QByteArray request;
+        if (!QTest::qWaitFor(
+                [&] {
+                    request += _peer->readAll();
+                    return request.contains("\r\n\r\n");
+                },
+                5000))
+            return false;
+        QByteArray key;
+        for (const QByteArray &line : request.split('\n')) {
+            if (line.toLower().startsWith("sec-websocket-key:"))
+                key = line.mid(line.indexOf(':') + 1).trimmed();
+        }
+        const QByteArray accept =
+            QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                .toBase64();
+        _peer->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Accept: " +
+                     accept + "\r\n\r\n");
+        return true;
+    }
+
+    // One unmasked frame of at most 125 bytes: 0x1 text, 0x2 binary.
+    void writeFrame(quint8 opcode, const QByteArray &payload)
+    {
+        QByteArray frame;
+        frame.append(char(0x80 | opcode));
+        frame.append(char(payload.size()));
+        frame.append(payload);
+        _peer->write(frame);
+    }
+
+private:
+    QTcpServer _server;
+    QPointer<QTcpSocket> _peer;
+};
 
 } // namespace
 
@@ -615,6 +667,44 @@ private Q_SLOTS:
         QCOMPARE(client.printers().size(), 1);
         QCOMPARE(client.printers().first().size(), big.size());
         QCOMPARE(client.state(), AgentState::connected);
+    }
+
+    // A text frame must hold UTF-8; one that does not is a protocol error on which the WebSocket layer
+    // itself ends the link. The client survives it and connects again.
+    void malformedTextFrameEndsLinkWhichIsRetried()
+    {
+        RawAgent agent;
+        QVERIFY(agent.listen());
+        AgentClient client(fastTimings());
+        client.configure(agent.url());
+        QVERIFY(agent.accept());
+        QTRY_COMPARE(client.state(), AgentState::connected);
+        QSignalSpy events(&client, &AgentClient::eventReceived);
+        QSignalSpy retries(&client, &AgentClient::retryScheduled);
+
+        agent.writeFrame(0x1, QByteArrayLiteral("{\"action\":\"printers\",\"printers\":[\"A\"]}"));
+        QTRY_COMPARE(client.printers(), QStringList{QStringLiteral("A")});
+        agent.writeFrame(0x1, QByteArrayLiteral("{\"action\":\"printers\",\"printers\":[\"\xc3\x28\"]}"));
+        QTRY_VERIFY(!retries.isEmpty());
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(client.printers(), QStringList{QStringLiteral("A")});
+        QVERIFY(agent.accept());
+        QTRY_COMPARE(client.state(), AgentState::connected);
+    }
+
+    void oversizedMessageEndsLinkWhichIsRetried()
+    {
+        FakeAgent agent;
+        QVERIFY(agent.listen());
+        AgentClient client(fastTimings());
+        QVERIFY(connectTo(client, agent));
+        QStringList errors;
+        connect(&client, &AgentClient::retryScheduled, this, [&] { errors.append(client.lastError()); });
+        agent.sendBinary(QByteArray(qsizetype(AgentClient::maxMessageSize) + 1, ' '));
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 60000);
+        QVERIFY(!errors.first().isEmpty());
+        QTRY_COMPARE(client.state(), AgentState::connected);
+        QCOMPARE(agent.connectionCount(), 2);
     }
 
     void floodOfFrames()
