@@ -76,7 +76,11 @@ QString secondsText(std::chrono::milliseconds duration)
 ApiClient::ApiClient(AppConfig &config, std::chrono::milliseconds timeout)
     : _config(config)
     , _timeout(timeout)
-{}
+{
+    // Every request carries the bearer token: a redirect may only lead back to the same server, or
+    // the token would be handed to whoever the redirect names. TLS errors are never ignored.
+    _network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
 
 QString ApiClient::languageTag(const QString &localeCode)
 {

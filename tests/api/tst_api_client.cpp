@@ -383,6 +383,26 @@ private Q_SLOTS:
         QVERIFY(!e->isTimeout());
     }
 
+    void redirectsStayOnTheSameServer()
+    {
+        ApiFixture f;
+        f.client->setAccessToken(QStringLiteral("secret-token"));
+        FakeBackOffice elsewhere;
+        elsewhere.on("*", path, FakeReply::envelope("stolen"));
+        f.server.on("GET", QStringLiteral("api/moved"), FakeReply::redirect(302, "/" + path.toUtf8()));
+        f.server.on("GET", path, FakeReply::envelope("here"));
+        f.server.on("GET", QStringLiteral("api/away"),
+                    FakeReply::redirect(302, (elsewhere.baseUrl() + QLatin1Char('/') + path).toUtf8()));
+
+        const auto same = await(f.client->get(QStringLiteral("api/moved")));
+        QVERIFY2(same.ok(), qPrintable(same.errorText()));
+        QCOMPARE(same.value->get<std::string>(), std::string("here"));
+
+        const auto away = await(f.client->get(QStringLiteral("api/away")));
+        QVERIFY(errorAs<HttpClientException>(away));
+        QVERIFY(elsewhere.requests().isEmpty()); // the token never reaches another server
+    }
+
     void severalRequestsInFlight()
     {
         ApiFixture f;

@@ -110,6 +110,13 @@ FakeReply FakeReply::empty(int status)
     return {status, QByteArray(), QByteArray()};
 }
 
+FakeReply FakeReply::redirect(int status, const QByteArray &location)
+{
+    FakeReply reply = empty(status);
+    reply.location = location;
+    return reply;
+}
+
 FakeReply FakeReply::silence()
 {
     FakeReply reply;
@@ -203,7 +210,9 @@ void FakeBackOffice::_answer(const QHttpServerRequest &request, QHttpServerRespo
         return;
     }
     const auto status = QHttpServerResponder::StatusCode(reply.status);
-    if (reply.contentType.isEmpty())
+    if (!reply.location.isEmpty())
+        responder.write(reply.body, {{"Location", reply.location}}, status);
+    else if (reply.contentType.isEmpty())
         responder.write(reply.body, {}, status);
     else
         responder.write(reply.body, {{"Content-Type", reply.contentType}}, status);

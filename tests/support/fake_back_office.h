@@ -38,6 +38,7 @@ struct FakeReply
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";
     bool silent = false; // never answers: for time-outs
+    QByteArray location; // a Location header, for redirects
 
     // {"result": ..., "targetUrl": null, "success": true, "error": null, "unAuthorizedRequest": false,
     // "__abp": true}
@@ -52,6 +53,7 @@ struct FakeReply
     static FakeReply html(int status);
     static FakeReply empty(int status = 200);
     static FakeReply silence();
+    static FakeReply redirect(int status, const QByteArray &location);
 };
 
 // A real HTTP server on 127.0.0.1 that stands in for the back office. Every request is recorded;
