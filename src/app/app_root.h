@@ -3,21 +3,60 @@
 #include "brand/brand.h"
 #include "config/app_config.h"
 
+#include <QObject>
 #include <QQmlApplicationEngine>
 #include <QString>
+#include <QTranslator>
 #include <memory>
+#include <optional>
 
-// The root of the terminal: picks the brand, opens the settings and starts the screens.
-class AppRoot
+class AppState;
+class Theme;
+class Tr;
+class Panels;
+class QQuickWindow;
+
+// The root of the terminal: picks the brand, opens the settings, builds the one application state
+// and starts the screens. It keeps the language-dependent parts of the toolkit (Qt's own texts, the
+// layout direction, the font) in step with the language setting.
+class AppRoot : public QObject
 {
-public:
-    AppRoot();
-    ~AppRoot();
+    Q_OBJECT
 
-    // Runs start-up. A brand file or settings file that cannot be used stops it with a message.
+public:
+    // settingsPath: where the settings file lives; the platform's per-user location when not given.
+    explicit AppRoot(std::optional<QString> settingsPath = std::nullopt, QObject *parent = nullptr);
+    ~AppRoot() override;
+
+    // Runs start-up. A brand file or settings file that cannot be used stops it; the reason is in
+    // startupError().
     bool start();
+    QString startupError() const { return _startupError; }
+
+    AppState *state() const { return _state.get(); }
+    AppConfig *config() const { return _config.get(); }
+    Theme *theme() const { return _theme.get(); }
+    Tr *tr() const { return _tr.get(); }
+    Panels *panels() const { return _panels.get(); }
+    QQmlApplicationEngine *engine() const { return _engine.get(); }
+    QQuickWindow *window() const;
+
+    // Registers the C++ side of the screens (module "Olvento.Core"). Each engine resolves the
+    // singletons to the AppRoot it belongs to.
+    static void registerQmlTypes();
 
 private:
+    void _onStateChanged();
+    void _loadQtTranslations(const QString &localeCode);
+
+    std::optional<QString> _settingsPath;
+    QString _startupError;
+    QString _appliedLocale;
     std::unique_ptr<AppConfig> _config;
+    std::unique_ptr<AppState> _state;
+    std::unique_ptr<Theme> _theme;
+    std::unique_ptr<Tr> _tr;
+    std::unique_ptr<Panels> _panels;
+    std::vector<std::unique_ptr<QTranslator>> _translators;
     std::unique_ptr<QQmlApplicationEngine> _engine;
 };

@@ -189,3 +189,13 @@ void AppConfig::setAgentUrl(const QString &url)
     _write(agentUrlKey, url.trimmed().isEmpty() ? QString() : normalizeAgentUrl(url));
     Q_EMIT changed();
 }
+
+QString AppConfig::chooseLocale(const QString &code)
+{
+    try {
+        setLocaleCode(code);
+    } catch (const SettingsError &error) {
+        return error.message();
+    }
+    return QString();
+}

@@ -74,6 +74,10 @@ public:
     void setStoreId(const QString &id);
     void setAgentUrl(const QString &url);
 
+    // For screens, which cannot catch: stores the language and returns "" on success, else the
+    // reason the settings could not be written.
+    Q_INVOKABLE QString chooseLocale(const QString &code);
+
 Q_SIGNALS:
     void changed();
 

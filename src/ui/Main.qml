@@ -1,22 +1,110 @@
-pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
+import Olvento.Core
 
+// The root of the screens: the sign-in screen while signed out, the home shell in a session. It
+// follows the language: direction, font and the toolkit's own texts.
 ApplicationWindow {
     id: window
 
-    required property string brandName
-    required property color brandPrimary
+    // Opens a modal side panel on the end edge. `onResult` gets the value the panel closes with
+    // (undefined when closed by its close button or a tap outside).
+    function showSidePanel(component, properties, widthFactor, onResult) {
+        const panel = sidePanelHost.createObject(window.contentItem, {
+            content: component,
+            contentProperties: properties || {},
+            widthFactor: widthFactor || 0.42,
+            resultHandler: onResult || null
+        })
+        panel.open()
+        return panel
+    }
+
+    // Pushes a full page above the current screen (the shell included). `onResult` gets the value
+    // the page is closed with through popPage (undefined for a plain back).
+    function pushPage(component, properties, onResult) {
+        const page = pages.push(component, properties || {})
+        pageCallbacks.push(onResult || null)
+        return page
+    }
+
+    // Closes the top page with a result.
+    function popPage(result) {
+        if (pages.depth <= 1)
+            return
+        const callback = pageCallbacks.pop()
+        pages.pop()
+        if (callback)
+            callback(result)
+    }
+
+    property var pageCallbacks: []
+
+    // One short message at the bottom; a new one replaces the one showing.
+    function showToast(message, error) {
+        toast.show(message, error === true)
+    }
 
     width: 1280
     height: 800
-    minimumWidth: 640
+    minimumWidth: 360
     minimumHeight: 480
     visible: true
-    title: brandName
+    title: Config.brand.displayName
+    color: Theme.background
+    locale: Qt.locale(Tr.locale)
+    font.family: Theme.fontFamily !== "" ? Theme.fontFamily : Qt.application.font.family
+
+    LayoutMirroring.enabled: Theme.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     Material.theme: Material.Light
-    Material.primary: brandPrimary
-    Material.accent: brandPrimary
-    color: "#EEF2F6"
+    Material.primary: primaryShade
+    Material.accent: accentShade
+    Material.background: Theme.surface
+    Material.foreground: Theme.textDark
+
+    // Theme changes fade over 200 ms rather than jumping.
+    property color primaryShade: Theme.primary
+    property color accentShade: Theme.secondary
+    Behavior on primaryShade { ColorAnimation { duration: 200 } }
+    Behavior on accentShade { ColorAnimation { duration: 200 } }
+
+    StackView {
+        id: pages
+        objectName: "pageStack"
+        anchors.fill: parent
+        initialItem: Loader {
+            id: screen
+            objectName: "screenRoot"
+            sourceComponent: App.modeName === "signedOut" ? loginScreen : shellScreen
+            // Pages opened above the screen belong to the session that opened them.
+            onSourceComponentChanged: {
+                if (pages.depth > 1)
+                    pages.pop(null, StackView.Immediate)
+                window.pageCallbacks = []
+            }
+        }
+    }
+
+    Component {
+        id: loginScreen
+        LoginPage {}
+    }
+
+    Component {
+        id: shellScreen
+        HomeShell {}
+    }
+
+    Component {
+        id: sidePanelHost
+        SidePanelHost {}
+    }
+
+    Toast {
+        id: toast
+        parent: Overlay.overlay
+    }
 }

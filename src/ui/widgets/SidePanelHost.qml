@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import Olvento.Core
 
@@ -10,7 +11,7 @@ Drawer {
     property Component content
     property var contentProperties: ({})
     property real widthFactor: 0.42
-    property var onResult: null
+    property var resultHandler: null
     property var result: undefined
 
     function finish(value) {
@@ -42,9 +43,9 @@ Drawer {
     }
 
     onClosed: {
-        const callback = onResult
+        const callback = resultHandler
         const value = result
-        onResult = null
+        resultHandler = null
         destroy()
         if (callback)
             callback(value)

@@ -1,0 +1,272 @@
+#include "app_state.h"
+
+#include "data/demo_data.h"
+#include "data/demo_repository.h"
+#include "data/haldor_repository.h"
+#include "l10n/strings.h"
+
+namespace {
+
+// The text form of a failure as screens show it (for back-office errors: message, then details).
+QString failureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+template<typename T>
+struct LoadResult
+{
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+// Runs one load to its end and keeps its value or its failure; never throws.
+template<typename T>
+QCoro::Task<LoadResult<T>> settle(QCoro::Task<T> task)
+{
+    LoadResult<T> result;
+    try {
+        result.value.emplace(co_await std::move(task));
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    co_return result;
+}
+
+} // namespace
+
+AppState::AppState(AppConfig &config, QObject *parent)
+    : QObject(parent)
+    , _config(config)
+    , _api(std::make_unique<ApiClient>(config))
+    , _captcha(std::make_unique<LoginCaptcha>())
+    , _auth(std::make_unique<AuthApi>(*_api, *_captcha))
+    , _agent(std::make_unique<AgentClient>())
+    , _cart(std::make_unique<Cart>())
+{
+    _applyLocale();
+    _agent->configure(_config.agentUrl());
+    connect(&_config, &AppConfig::changed, this, &AppState::_onConfig);
+}
+
+AppState::~AppState() = default;
+
+void AppState::_applyLocale()
+{
+    Strings::setCurrentLocale(_config.localeCode());
+}
+
+void AppState::_onConfig()
+{
+    // The language first, so every screen that rebuilds on the notification reads the new texts.
+    _applyLocale();
+    _agent->configure(_config.agentUrl());
+    Q_EMIT changed();
+}
+
+QString AppState::modeName() const
+{
+    return valueName(_mode);
+}
+
+QString AppState::operatorName() const
+{
+    if (_session)
+        return _session->userDisplayName;
+    if (_mode == SessionMode::demo)
+        return QStringLiteral("Demo Manager");
+    return QString();
+}
+
+QString AppState::storeName() const
+{
+    if (_session && !_session->tenantName.isEmpty())
+        return _session->tenantName;
+    if (_mode == SessionMode::demo)
+        return QStringLiteral("Demo Pizza & Grill");
+    return _config.tenancyName();
+}
+
+void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
+                             std::optional<SessionInfo> session)
+{
+    ++_sessionSerial;
+    _mode = mode;
+    _repository = std::move(repository);
+    _session = std::move(session);
+    _cart->clear();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> AppState::signIn(QString tenancyName, QString userName, QString password)
+{
+    _config.setTenancyName(tenancyName);
+    co_await _auth->login(tenancyName, userName, password);
+
+    SessionInfo session;
+    try {
+        session = co_await _auth->session();
+    } catch (...) {
+        // The sign-in itself succeeded; without the session's names the operator is shown as typed.
+        session = SessionInfo{userName, QString()};
+    }
+    _startSession(SessionMode::haldor, std::make_shared<HaldorRepository>(*_api), session);
+    co_await refreshAll();
+}
+
+QCoro::Task<void> AppState::startDemo()
+{
+    _startSession(SessionMode::demo, std::make_shared<DemoRepository>(DemoData::orders(), 1043), std::nullopt);
+    co_await refreshAll();
+}
+
+QCoro::Task<void> AppState::refreshAll()
+{
+    if (!_repository)
+        co_return;
+    const std::shared_ptr<PosRepository> repository = _repository;
+    const quint64 sessionSerial = _sessionSerial;
+    const quint64 serial = ++_loadSerial;
+
+    ++_runningRefreshes;
+    _error.reset();
+    Q_EMIT changed();
+
+    // All three start before any is awaited, so they run side by side.
+    auto catalogTask = settle(repository->loadCatalog());
+    auto ordersTask = settle(repository->loadOrders());
+    auto tablesTask = settle(repository->loadTables());
+    LoadResult<Catalog> catalog = co_await std::move(catalogTask);
+    LoadResult<QList<OrderSummary>> orders = co_await std::move(ordersTask);
+    LoadResult<QList<TableInfo>> tables = co_await std::move(tablesTask);
+
+    --_runningRefreshes;
+    if (sessionSerial != _sessionSerial) {
+        // The session ended or changed while loading: its data must not reach the new one.
+        Q_EMIT changed();
+        co_return;
+    }
+
+    const std::exception_ptr failure = catalog.failure ? catalog.failure
+                                       : orders.failure ? orders.failure
+                                                        : tables.failure;
+    if (failure) {
+        // A newer refresh that already succeeded has the last word.
+        if (serial > _appliedCatalogSerial)
+            _error = failureText(failure);
+    } else {
+        if (serial > _appliedCatalogSerial) {
+            _catalog = std::move(*catalog.value);
+            _appliedCatalogSerial = serial;
+        }
+        if (serial > _appliedTablesSerial) {
+            _tables = std::move(*tables.value);
+            _appliedTablesSerial = serial;
+        }
+        if (serial > _appliedOrdersSerial) {
+            _orders = std::move(*orders.value);
+            _appliedOrdersSerial = serial;
+        }
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> AppState::refreshOrders()
+{
+    if (!_repository)
+        co_return;
+    const std::shared_ptr<PosRepository> repository = _repository;
+    const quint64 sessionSerial = _sessionSerial;
+    const quint64 serial = ++_loadSerial;
+
+    LoadResult<QList<OrderSummary>> orders = co_await settle(repository->loadOrders());
+    if (sessionSerial != _sessionSerial)
+        co_return;
+    if (orders.failure) {
+        _error = failureText(orders.failure);
+    } else if (serial > _appliedOrdersSerial) {
+        _orders = std::move(*orders.value);
+        _appliedOrdersSerial = serial;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
+{
+    if (!_repository)
+        throw std::logic_error("No session is open");
+    const std::shared_ptr<PosRepository> repository = _repository;
+    const OrderDraft draft = _cart->toDraft(paid, paymentMethod);
+
+    const QString number = co_await repository->submitOrder(draft);
+    _printTickets(number, draft);
+    _cart->clear();
+    co_await refreshOrders();
+    co_return number;
+}
+
+QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus status)
+{
+    if (!_repository)
+        co_return;
+    const std::shared_ptr<PosRepository> repository = _repository;
+    co_await repository->updateOrderStatus(order, status);
+    co_await refreshOrders();
+}
+
+QCoro::Task<void> AppState::signOut()
+{
+    if (_mode == SessionMode::haldor)
+        co_await _auth->logout();
+    ++_sessionSerial;
+    _mode = SessionMode::signedOut;
+    _repository.reset();
+    _session.reset();
+    _catalog = Catalog();
+    _orders.clear();
+    _tables.clear();
+    _cart->clear();
+    Q_EMIT changed();
+}
+
+nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft)
+{
+    using Record = nlohmann::ordered_json;
+    Record record = Record::object();
+    record["orderNumber"] = number.toStdString();
+    record["service"] = serviceTypeLabel(draft.service).toStdString();
+    record["table"] = draft.tableName ? Record(draft.tableName->toStdString()) : Record(nullptr);
+    record["customer"] = draft.customerName.toStdString();
+    record["phone"] = draft.phone.toStdString();
+    record["address"] = draft.address.toStdString();
+    record["note"] = draft.note.toStdString();
+    record["total"] = draft.total;
+    Record lines = Record::array();
+    for (const OrderDraftLine &line : draft.lines) {
+        Record item = Record::object();
+        item["qty"] = line.qty;
+        item["name"] = line.name.toStdString();
+        item["size"] = line.size.toStdString();
+        item["modifiers"] = line.modifierText().toStdString();
+        item["total"] = line.unitPrice * line.qty;
+        lines.push_back(std::move(item));
+    }
+    record["lines"] = std::move(lines);
+    return record;
+}
+
+void AppState::_printTickets(const QString &number, const OrderDraft &draft)
+{
+    if (_agent->state() != Agent::AgentState::connected)
+        return;
+    const nlohmann::ordered_json record = ticketRecord(number, draft);
+    _agent->print(record, QStringLiteral("KitchenTicket"));
+    if (draft.paid)
+        _agent->print(record, QStringLiteral("Receipt58m"));
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Material
+import "../widgets"
+import Olvento.Core
+
+// The language button of the sign-in screen: each language offered under its own name.
+ToolButton {
+    id: button
+
+    signal failed(string message)
+
+    function choose(code) {
+        const error = Config.chooseLocale(code)
+        if (error !== "")
+            failed(error)
+    }
+
+    objectName: "languageButton"
+    implicitWidth: 48
+    implicitHeight: 48
+    contentItem: MaterialIcon { name: "translate"; color: "#263238" }
+    ToolTip.visible: hovered
+    ToolTip.text: Tr.t("Language", Tr.revision)
+    onClicked: menu.open()
+
+    Menu {
+        id: menu
+        y: button.height
+        x: button.mirrored ? 0 : button.width - width
+
+        MenuItem { text: "English"; onTriggered: button.choose("en") }
+        MenuItem { text: "فارسی"; onTriggered: button.choose("fa") }
+        MenuItem { text: "العربية"; onTriggered: button.choose("ar") }
+    }
+}

@@ -1,0 +1,206 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The first screen: sign in to the back office or explore the demo.
+Page {
+    id: page
+
+    function openServerDialog() {
+        const dialog = serverDialog.createObject(Overlay.overlay, {
+            savedHandler: address => ApplicationWindow.window.showToast(Tr.t("Server") + ": " + address, false)
+        })
+        dialog.open()
+    }
+
+    objectName: "loginPage"
+
+    LoginModel {
+        id: login
+        state: App
+    }
+
+    Component {
+        id: serverDialog
+        ServerDialog {}
+    }
+
+    background: GradientBox {
+        startColor: Config.brand.darkColor
+        endColor: Config.brand.primaryColor
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, card.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Panel {
+            id: card
+            width: Math.min(420, page.width - 32)
+            anchors.centerIn: parent
+            padding: 24
+
+            ColumnLayout {
+                width: card.width - 2 * card.padding
+                spacing: 14
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    BrandLogo {
+                        size: 52
+                        logoAsset: Config.brand.logoAsset
+                        shortName: Config.brand.shortName
+                        primaryColor: Config.brand.primaryColor
+                        accentColor: Config.brand.accentColor
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: Config.brand.displayName
+                            font.pixelSize: 22
+                            font.weight: Font.Bold
+                            color: "#263238"
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: text !== ""
+                            text: Config.brand.tagline
+                            color: "#7A8794"
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    LanguageMenu {
+                        onFailed: message => ApplicationWindow.window.showToast(message, true)
+                    }
+                }
+
+                LoginField {
+                    id: organisation
+                    objectName: "organisationField"
+                    iconName: "storefront"
+                    label: Tr.t("Organisation", Tr.revision)
+                    text: Config.tenancyName
+                    onAccepted: userName.forceActiveFocus()
+                }
+                LoginField {
+                    id: userName
+                    objectName: "userNameField"
+                    iconName: "person"
+                    label: Tr.t("Username or email", Tr.revision)
+                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    onAccepted: password.forceActiveFocus()
+                }
+                LoginField {
+                    id: password
+                    objectName: "passwordField"
+                    iconName: "lock"
+                    label: Tr.t("Password", Tr.revision)
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    onAccepted: if (!login.busy) login.signIn(organisation.text, userName.text, password.text)
+                }
+
+                TextEdit {
+                    objectName: "loginError"
+                    Layout.fillWidth: true
+                    visible: login.error !== ""
+                    text: login.error
+                    color: "#E53935"
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 56
+
+                    BusyIndicator {
+                        objectName: "loginSpinner"
+                        anchors.centerIn: parent
+                        visible: login.busy
+                        running: login.busy
+                    }
+                    ActionButton {
+                        objectName: "signInButton"
+                        anchors.fill: parent
+                        visible: !login.busy
+                        label: Tr.t("Sign in", Tr.revision)
+                        iconName: "login"
+                        buttonHeight: 56
+                        onTapped: login.signIn(organisation.text, userName.text, password.text)
+                    }
+                }
+
+                Button {
+                    objectName: "demoButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 46
+                    enabled: !login.busy
+                    flat: false
+                    highlighted: false
+                    Material.background: "transparent"
+                    onClicked: login.startDemo()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        MaterialIcon { name: "play_arrow"; color: Theme.primary; size: 22 }
+                        Label {
+                            text: Tr.t("Explore demo", Tr.revision)
+                            color: Theme.primary
+                            font.weight: Font.DemiBold
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    background: Rectangle {
+                        radius: 10
+                        color: parent.pressed ? "#F0F4FA" : "transparent"
+                        border.color: Theme.primary
+                        border.width: 1
+                        opacity: parent.enabled ? 1 : 0.5
+                    }
+                }
+
+                ItemDelegate {
+                    objectName: "serverLine"
+                    Layout.fillWidth: true
+                    implicitHeight: 48
+                    onClicked: page.openServerDialog()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        MaterialIcon { name: "dns"; size: 20; color: "#7A8794" }
+                        Label {
+                            Layout.fillWidth: true
+                            text: Tr.t("Server", Tr.revision) + ": " + Config.apiBaseUrl
+                            color: "#455A64"
+                            elide: Text.ElideRight
+                        }
+                        MaterialIcon { name: "edit"; size: 16; color: "#7A8794" }
+                    }
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: Config.brand.poweredBy
+                    color: "#7A8794"
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+    }
+}

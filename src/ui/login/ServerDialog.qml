@@ -1,0 +1,94 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The server address dialog: view, reset, test and save the back-office address.
+Dialog {
+    id: dialog
+
+    // Called with the address now in use after "Save".
+    property var savedHandler: null
+
+    objectName: "serverDialog"
+    title: Tr.t("Server address", Tr.revision)
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(460 + leftPadding + rightPadding, (parent ? parent.width : 500) - 24)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onClosed: destroy()
+
+    ServerDialogModel {
+        id: serverModel
+        state: App
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 8
+
+        TextField {
+            id: addressField
+            objectName: "serverAddressField"
+            Layout.fillWidth: true
+            text: serverModel.address
+            placeholderText: serverModel.exampleAddress
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            selectByMouse: true
+            onTextEdited: serverModel.address = text
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "Default: " + serverModel.defaultAddress
+            color: "#7A8794"
+            font.pixelSize: 12
+            wrapMode: Text.WrapAnywhere
+        }
+        TextEdit {
+            objectName: "serverTestResult"
+            Layout.fillWidth: true
+            visible: serverModel.result !== ""
+            text: serverModel.result
+            readOnly: true
+            selectByMouse: true
+            wrapMode: Text.Wrap
+            color: serverModel.result.startsWith("✓") ? "#2E7D32" : "#E53935"
+            font: addressField.font
+        }
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+
+        Button {
+            objectName: "serverReset"
+            flat: true
+            text: Tr.t("Reset to default", Tr.revision)
+            onClicked: serverModel.resetToDefault()
+        }
+        Button {
+            objectName: "serverTest"
+            flat: true
+            enabled: !serverModel.testing
+            text: Tr.t("Test connection", Tr.revision)
+            onClicked: serverModel.testConnection()
+        }
+        Button {
+            objectName: "serverSave"
+            flat: true
+            text: Tr.t("Save", Tr.revision)
+            onClicked: {
+                const address = serverModel.save()
+                if (address === "")
+                    return
+                const callback = dialog.savedHandler
+                dialog.close()
+                if (callback)
+                    callback(address)
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#include "qml_types.h"
+
+#include "agent/agent_client.h"
+#include "domain/models.h"
+#include "formats.h"
+#include "login/login_model.h"
+#include "login/server_dialog_model.h"
+#include "shell/shell_logic.h"
+#include "shell/shell_model.h"
+#include "state/app_state.h"
+
+#include <QQmlEngine>
+
+QString Formats::money(double amount) const
+{
+    return ::money(amount);
+}
+
+QString Formats::timeOf(const QDateTime &dateTime) const
+{
+    return ::timeOf(dateTime);
+}
+
+QString Formats::dateTimeOf(const QDateTime &dateTime) const
+{
+    return ::dateTimeOf(dateTime);
+}
+
+void registerScreenTypes(const char *uri)
+{
+    const QString notCreatable = QStringLiteral("Enumerations only");
+    qmlRegisterUncreatableMetaObject(Domain::staticMetaObject, uri, 1, 0, "Domain", notCreatable);
+    qmlRegisterUncreatableMetaObject(Session::staticMetaObject, uri, 1, 0, "Session", notCreatable);
+    qmlRegisterUncreatableMetaObject(Agent::staticMetaObject, uri, 1, 0, "AgentStates", notCreatable);
+    qmlRegisterSingletonType<Formats>(uri, 1, 0, "Formats",
+                                      [](QQmlEngine *, QJSEngine *) -> QObject * { return new Formats; });
+    qmlRegisterType<ShellTab>(uri, 1, 0, "ShellTab");
+    qmlRegisterType<ShellModel>(uri, 1, 0, "ShellModel");
+    qmlRegisterType<LoginModel>(uri, 1, 0, "LoginModel");
+    qmlRegisterType<ServerDialogModel>(uri, 1, 0, "ServerDialogModel");
+}

@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The working frame of a session: header, the selected tab's screen, the tab bar. All four tab
+// screens live as long as the shell, so each keeps its filters and selections while hidden.
+Page {
+    id: shell
+
+    objectName: "homeShell"
+    background: Rectangle { color: Theme.background }
+
+    ShellTab {
+        id: shellTab
+        objectName: "shellTab"
+    }
+
+    ShellModel {
+        id: shellModel
+        state: App
+        onFailed: message => ApplicationWindow.window.showToast(message, true)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ShellHeader {
+            Layout.fillWidth: true
+            model: shellModel
+        }
+
+        StackLayout {
+            objectName: "tabArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: shellTab.index
+
+            TabPlaceholder { title: "Menu"; iconName: "restaurant_menu"; shellTab: shellTab }
+            TabPlaceholder { title: "Orders"; iconName: "receipt_long"; shellTab: shellTab }
+            TabPlaceholder { title: "Tables"; iconName: "table_restaurant"; shellTab: shellTab }
+            TabPlaceholder { title: "Management"; iconName: "dashboard_customize"; shellTab: shellTab }
+        }
+
+        ShellTabs {
+            Layout.fillWidth: true
+            model: shellModel
+            shellTab: shellTab
+        }
+    }
+}

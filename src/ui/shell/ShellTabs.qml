@@ -1,0 +1,101 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The tab bar: four equal cells from the start edge, the selected one tinted, counts as red badges.
+Rectangle {
+    id: bar
+
+    required property ShellModel model
+    required property ShellTab shellTab
+
+    objectName: "shellTabs"
+    implicitHeight: 62
+    color: "white"
+
+    Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: 1
+        color: "#E1E7EE"
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.topMargin: 1
+        spacing: 0
+
+        Repeater {
+            model: ["restaurant_menu", "receipt_long", "table_restaurant", "dashboard_customize"]
+
+            delegate: AbstractButton {
+                id: cell
+
+                required property int index
+                required property string modelData
+                readonly property bool selected: bar.shellTab.index === index
+                readonly property int badge: index === 1 ? bar.model.ordersBadge
+                                           : index === 2 ? bar.model.tablesBadge : 0
+
+                objectName: "tab" + index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                onClicked: bar.shellTab.index = index
+
+                background: Rectangle {
+                    color: cell.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
+                                         : (cell.pressed ? "#F5F7FA" : "transparent")
+                    Rectangle {
+                        width: parent.width
+                        height: 3
+                        color: cell.selected ? Theme.primary : "transparent"
+                    }
+                }
+
+                contentItem: Item {
+                    RowLayout {
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, cell.width - 8)
+                        spacing: 0
+
+                        MaterialIcon {
+                            name: cell.modelData
+                            color: cell.selected ? Theme.primary : "#7A8794"
+                        }
+                        Label {
+                            Layout.leftMargin: 8
+                            Layout.fillWidth: true
+                            text: Tr.revision >= 0 ? bar.model.tabLabel(cell.index) : ""
+                            font.weight: Font.Bold
+                            color: cell.selected ? Theme.primary : "#263238"
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Rectangle {
+                            objectName: "badge" + cell.index
+                            visible: cell.badge > 0
+                            Layout.leftMargin: 6
+                            implicitWidth: badgeText.implicitWidth + 14
+                            implicitHeight: badgeText.implicitHeight + 4
+                            radius: 10
+                            color: "#E53935"
+
+                            Label {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: cell.badge
+                                color: "white"
+                                font.pixelSize: 12
+                                font.weight: Font.Bold
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
