@@ -1,0 +1,110 @@
+#include "support/fake_back_office.h"
+#include "support/screen_fixture.h"
+#include "ui/theme.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::FakeBackOffice;
+using testsupport::FakeReply;
+using testsupport::ScreenFixture;
+
+class TestShellScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsOnSignInScreenInEnglish()
+    {
+        ScreenFixture screen;
+        QVERIFY(screen.isShown(QStringLiteral("loginPage")));
+        QVERIFY(!screen.find(QStringLiteral("homeShell")));
+        QCOMPARE(screen.item(QStringLiteral("signInButton"))->property("label").toString(), QStringLiteral("Sign in"));
+        QCOMPARE(screen.window()->title(), screen.config().brand().displayName);
+        QVERIFY(!screen.root().theme()->rightToLeft());
+    }
+
+    void demoOpensShellAndSignOutReturns()
+    {
+        ScreenFixture screen;
+        QVERIFY(screen.tap(QStringLiteral("demoButton")));
+        QTRY_VERIFY(screen.isShown(QStringLiteral("homeShell")));
+        QTRY_VERIFY(!screen.state().busy());
+        QCOMPARE(screen.find(QStringLiteral("shellTab"))->property("index").toInt(), 0);
+
+        // Move away from the first tab, then sign out and in again: a new shell opens on "Menu".
+        QVERIFY(screen.tap(QStringLiteral("tab2")));
+        QCOMPARE(screen.find(QStringLiteral("shellTab"))->property("index").toInt(), 2);
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("operatorMenu")), "open");
+        screen.settle(300);
+        QVERIFY(screen.tap(QStringLiteral("signOutItem")));
+        QTRY_VERIFY(screen.isShown(QStringLiteral("loginPage")));
+        QCOMPARE(screen.state().mode(), SessionMode::signedOut);
+
+        QVERIFY(screen.tap(QStringLiteral("demoButton")));
+        QTRY_VERIFY(screen.isShown(QStringLiteral("homeShell")));
+        QCOMPARE(screen.find(QStringLiteral("shellTab"))->property("index").toInt(), 0);
+    }
+
+    void headerBreakpoint_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::addRow("699") << 699 << false;
+        QTest::addRow("700") << 700 << true;
+    }
+
+    void headerBreakpoint()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        ScreenFixture screen(QSize(width, 700));
+        screen.startDemo();
+        QCOMPARE(screen.isShown(QStringLiteral("serverDot")), wide);
+        QCOMPARE(screen.isShown(QStringLiteral("agentDot")), wide);
+        QCOMPARE(screen.isShown(QStringLiteral("shellClock")), wide);
+        QCOMPARE(screen.isShown(QStringLiteral("operatorName")), wide);
+        QVERIFY(screen.isShown(QStringLiteral("refreshButton")));
+    }
+
+    void languageSwitchMirrorsAndTranslates()
+    {
+        ScreenFixture screen;
+        screen.startDemo();
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("operatorMenu")), "open");
+        screen.settle(300);
+        QObject *model = screen.find(QStringLiteral("shellTabs"))->property("model").value<QObject *>();
+        QVERIFY(model);
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, QStringLiteral("lang_fa")));
+        screen.settle();
+        QCOMPARE(screen.config().localeCode(), QStringLiteral("fa"));
+        QVERIFY(screen.root().theme()->rightToLeft());
+        QCOMPARE(screen.root().theme()->fontFamily(), QString());
+        QVERIFY(screen.item(QStringLiteral("tab0"))->property("mirrored").toBool());
+        QString label;
+        QMetaObject::invokeMethod(model, "tabLabel", Q_RETURN_ARG(QString, label), Q_ARG(int, 0));
+        QCOMPARE(label, QStringLiteral("منو"));
+        // The tabs now run from the right: "Menu" sits at the right end.
+        QQuickItem *first = screen.item(QStringLiteral("tab0"));
+        QQuickItem *last = screen.item(QStringLiteral("tab3"));
+        QVERIFY(first->mapToScene(QPointF(0, 0)).x() > last->mapToScene(QPointF(0, 0)).x());
+
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, QStringLiteral("lang_xx")));
+        QCOMPARE(screen.config().localeCode(), QStringLiteral("fa"));
+    }
+
+    void newestToastWins()
+    {
+        ScreenFixture screen;
+        QMetaObject::invokeMethod(screen.window(), "showToast", Q_ARG(QVariant, QStringLiteral("first")),
+                                  Q_ARG(QVariant, true));
+        QMetaObject::invokeMethod(screen.window(), "showToast", Q_ARG(QVariant, QStringLiteral("second")),
+                                  Q_ARG(QVariant, false));
+        screen.settle();
+        QCOMPARE(screen.toastText(), QStringLiteral("second"));
+        QVERIFY(!screen.toastIsError());
+    }
+};
+
+QTEST_MAIN(TestShellScreens)
+#include "tst_shell_screens.moc"
