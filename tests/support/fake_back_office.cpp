@@ -206,9 +206,21 @@ void FakeBackOffice::_answer(const QHttpServerRequest &request, QHttpServerRespo
     Q_EMIT received();
 
     if (reply.silent) {
-        _held.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+        _held.push_back({recorded.path, std::make_unique<QHttpServerResponder>(std::move(responder))});
         return;
     }
+    _write(responder, reply);
+}
+
+void FakeBackOffice::release(int index, const FakeReply &reply)
+{
+    Held held = std::move(_held.at(static_cast<size_t>(index)));
+    _held.erase(_held.begin() + index);
+    _write(*held.responder, reply);
+}
+
+void FakeBackOffice::_write(QHttpServerResponder &responder, const FakeReply &reply)
+{
     const auto status = QHttpServerResponder::StatusCode(reply.status);
     if (!reply.location.isEmpty())
         responder.write(reply.body, {{"Location", reply.location}}, status);

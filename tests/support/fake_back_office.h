@@ -86,6 +86,13 @@ public:
     QStringList lines() const;
     void clearRequests() { _requests.clear(); }
 
+    // Answers held back (FakeReply::silence()), oldest first, by the path they were asked for.
+    int heldCount() const { return static_cast<int>(_held.size()); }
+    QString heldPath(int index) const { return _held.at(static_cast<size_t>(index)).path; }
+    // Answers a held request now; it is then no longer held. Lets a test decide the order in
+    // which overlapping requests complete.
+    void release(int index, const FakeReply &reply);
+
 Q_SIGNALS:
     void received();
 
@@ -104,7 +111,13 @@ private:
     std::vector<Route> _routes;
     QStringList _notAllowed;
     QList<RecordedRequest> _requests;
-    std::vector<std::unique_ptr<QHttpServerResponder>> _held; // silent answers, kept open
+    struct Held
+    {
+        QString path;
+        std::unique_ptr<QHttpServerResponder> responder;
+    };
+    static void _write(QHttpServerResponder &responder, const FakeReply &reply);
+    std::vector<Held> _held; // silent answers, kept open
 };
 
 } // namespace testsupport

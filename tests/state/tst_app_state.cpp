@@ -1,0 +1,466 @@
+#include "data/demo_data.h"
+#include "l10n/strings.h"
+#include "state/app_state.h"
+#include "support/fake_agent.h"
+#include "support/fake_back_office.h"
+#include "support/test_support.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString lookupPath = QStringLiteral("api/services/app/Account/IsTenantAvailable");
+const QString loginPath = QStringLiteral("api/TokenAuth/Authenticate");
+const QString sessionPath = QStringLiteral("api/services/app/Session/GetCurrentLoginInformations");
+const QString logoutPath = QStringLiteral("api/TokenAuth/LogOut");
+const QString catalogPath = QStringLiteral("api/services/app/Olvento/GetCatalog");
+const QString ordersPath = QStringLiteral("api/services/app/Olvento/GetOrders");
+const QString floorPlanPath = QStringLiteral("api/services/app/Olvento/GetFloorPlan");
+const QString createOrderPath = QStringLiteral("api/services/app/Olvento/CreateOrder");
+const QString setStatusPath = QStringLiteral("api/services/app/Olvento/SetOrderStatus");
+
+Json fixture(const char *name)
+{
+    return Json::parse(readTestData(QString::fromLatin1(name)).toStdString());
+}
+
+// One order as the back office lists it.
+Json serverOrder(const std::string &id, int number)
+{
+    return {{"id", id},         {"receiptNumber", number}, {"source", "Local"}, {"type", 3},
+            {"total", 9.5},     {"statusName", "ACCEPTED"}, {"paymentMethodTitle", "Cash"},
+            {"transactionTime", "2026-12-15T12:00:00.000Z"}};
+}
+
+Json orderPage(const std::vector<Json> &orders)
+{
+    Json items = Json::array();
+    for (const Json &order : orders)
+        items.push_back(order);
+    return {{"totalCount", orders.size()}, {"items", items}};
+}
+
+// A store's back office that remembers the orders it was sent.
+struct Store
+{
+    FakeBackOffice server;
+    std::vector<Json> orders{serverOrder("o-1", 1001)};
+    int nextNumber = 2001;
+
+    Store()
+    {
+        server.on("POST", lookupPath, FakeReply::envelope({{"state", 1}, {"tenantId", 7}}));
+        server.on("POST", loginPath,
+                  FakeReply::envelope({{"accessToken", "secret-token"}, {"userId", 3}, {"expireInSeconds", 600}}));
+        server.on("GET", sessionPath,
+                  FakeReply::envelope({{"user", {{"name", "Sam"}, {"surname", "Baker"}}},
+                                       {"tenant", {{"name", "Harbour Grill"}}}}));
+        server.on("GET", logoutPath, FakeReply::envelope(nullptr));
+        server.on("GET", catalogPath, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
+        server.on("GET", floorPlanPath, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
+        server.on("GET", ordersPath, [this](const RecordedRequest &) { return FakeReply::envelope(orderPage(orders)); });
+        server.on("POST", createOrderPath, [this](const RecordedRequest &) {
+            const int number = nextNumber++;
+            const std::string id = "o-" + std::to_string(number);
+            orders.insert(orders.begin(), serverOrder(id, number));
+            return FakeReply::envelope({{"id", id}, {"number", number}});
+        });
+        server.on("POST", setStatusPath, FakeReply::envelope(nullptr));
+    }
+};
+
+// Settings in a temporary folder, pointing at a store's back office and a local agent.
+struct StateFixture
+{
+    QTemporaryDir dir;
+    Store store;
+    FakeAgent agent;
+    std::unique_ptr<AppConfig> config;
+    std::unique_ptr<AppState> state;
+
+    explicit StateFixture(bool withAgent = true)
+    {
+        agent.listen();
+        Brand brand;
+        brand.id = QStringLiteral("olvento");
+        brand.displayName = QStringLiteral("Olvento POS");
+        brand.defaultApiBaseUrl = QStringLiteral("https://backoffice.invalid");
+        brand.defaultTenancyName = QStringLiteral("olvento-demo");
+        config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
+        config->setApiBaseUrl(store.server.baseUrl());
+        config->setAgentUrl(withAgent ? agent.url() : QString());
+        state = std::make_unique<AppState>(*config);
+        state->api().setTimeout(std::chrono::seconds(5));
+        state->agent().setTimings({std::chrono::milliseconds(10), std::chrono::milliseconds(500)});
+    }
+
+    bool agentConnected()
+    {
+        QDeadlineTimer deadline(5000);
+        while (state->agent().state() != AgentState::connected && !deadline.hasExpired())
+            QTest::qWait(10);
+        return state->agent().state() == AgentState::connected;
+    }
+
+    // Puts one product without options and one with a size into the basket.
+    void fillBasket()
+    {
+        const Catalog &catalog = state->catalog();
+        std::optional<Product> plain;
+        std::optional<Product> sized;
+        for (const Category &category : catalog.categories) {
+            for (const Product &product : catalog.productsOf(category.id)) {
+                if (!plain && !product.hasOptions())
+                    plain = product;
+                if (!sized && product.sizes.size() > 1)
+                    sized = product;
+            }
+        }
+        QVERIFY(plain && sized);
+        state->cart().add(ItemSelection(*plain));
+        state->cart().add(ItemSelection(*plain));
+        state->cart().add(ItemSelection(*sized));
+    }
+
+    // The business objects of the print jobs the agent received, by report, decoded from Base64.
+    QList<QPair<QString, std::string>> printed() const
+    {
+        QList<QPair<QString, std::string>> jobs;
+        for (const Json &message : agent.receivedJson()) {
+            if (message.value("action", "") != "print")
+                continue;
+            const QByteArray payload = QByteArray::fromBase64(
+                QByteArray::fromStdString(message.at("businessObjectBase64").get<std::string>()));
+            jobs.append({QString::fromStdString(message.at("reportDescription").get<std::string>()),
+                         payload.toStdString()});
+        }
+        return jobs;
+    }
+};
+
+} // namespace
+
+class TestAppState : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { Strings::setCurrentLocale(QStringLiteral("en")); }
+
+    void startsSignedOut()
+    {
+        StateFixture f(false);
+        QCOMPARE(f.state->mode(), SessionMode::signedOut);
+        QCOMPARE(f.state->repository(), nullptr);
+        QVERIFY(!f.state->busy());
+        QCOMPARE(f.state->operatorName(), QString());
+        QCOMPARE(f.state->storeName(), QStringLiteral("olvento-demo"));
+        QCOMPARE(f.state->agent().state(), AgentState::disabled);
+    }
+
+    void demoSessionEndToEnd()
+    {
+        StateFixture f;
+        QVERIFY(f.agentConnected());
+        QSignalSpy changes(f.state.get(), &AppState::changed);
+        QVERIFY(await(f.state->startDemo()).ok());
+        QCOMPARE(f.state->mode(), SessionMode::demo);
+        QCOMPARE(f.state->operatorName(), QStringLiteral("Demo Manager"));
+        QCOMPARE(f.state->storeName(), QStringLiteral("Demo Pizza & Grill"));
+        QVERIFY(!f.state->busy());
+        QVERIFY(!f.state->hasError());
+        QCOMPARE(f.state->orders().size(), DemoData::orders().size());
+        QCOMPARE(f.state->tables().size(), 10);
+        QVERIFY(!f.state->catalog().categories.isEmpty());
+        QVERIFY(changes.count() >= 3); // session, loading, loaded
+
+        // An unpaid order: the kitchen ticket only.
+        f.fillBasket();
+        const OrderDraft draft = f.state->cart().toDraft(false, QStringLiteral("Unpaid"));
+        auto placed = await(f.state->placeOrder(false, QStringLiteral("Unpaid")));
+        QVERIFY2(placed.ok(), qPrintable(placed.errorText()));
+        QCOMPARE(*placed.value, QStringLiteral("1043"));
+        QVERIFY(f.state->cart().isEmpty());
+        QCOMPARE(f.state->orders().first().number, QStringLiteral("1043"));
+        QCOMPARE(f.state->orders().first().paymentMethod, QStringLiteral("Unpaid"));
+        QTRY_COMPARE(f.printed().size(), 1);
+        QCOMPARE(f.printed().at(0).first, QStringLiteral("KitchenTicket"));
+        QCOMPARE(f.printed().at(0).second, AppState::ticketRecord(QStringLiteral("1043"), draft).dump());
+
+        // A paid order: kitchen ticket and receipt, the same record.
+        f.agent.clearReceived();
+        f.fillBasket();
+        placed = await(f.state->placeOrder(true, QStringLiteral("Card")));
+        QCOMPARE(*placed.value, QStringLiteral("1044"));
+        QTRY_COMPARE(f.printed().size(), 2);
+        QCOMPARE(f.printed().at(0).first, QStringLiteral("KitchenTicket"));
+        QCOMPARE(f.printed().at(1).first, QStringLiteral("Receipt58m"));
+        QCOMPARE(f.printed().at(0).second, f.printed().at(1).second);
+        QCOMPARE(f.state->orders().first().paymentMethod, QStringLiteral("Card"));
+
+        // A status change shows after the reload, in place.
+        const OrderSummary order = f.state->orders().at(1);
+        QVERIFY(await(f.state->setOrderStatus(order, OrderStatus::complete)).ok());
+        QCOMPARE(f.state->orders().at(1).id, order.id);
+        QCOMPARE(f.state->orders().at(1).status, OrderStatus::complete);
+
+        // Signing out of the demo asks no server anything.
+        QVERIFY(await(f.state->signOut()).ok());
+        QCOMPARE(f.state->mode(), SessionMode::signedOut);
+        QCOMPARE(f.state->repository(), nullptr);
+        QVERIFY(f.state->orders().isEmpty());
+        QVERIFY(f.state->tables().isEmpty());
+        QVERIFY(f.state->catalog().categories.isEmpty());
+        QVERIFY(f.store.server.requests().isEmpty());
+    }
+
+    void ticketRecordKeepsKeyOrderAndTypes()
+    {
+        OrderDraft draft;
+        draft.service = ServiceType::dineIn;
+        draft.tableName = QStringLiteral("T4");
+        draft.customerName = QStringLiteral("Ana");
+        draft.total = 12.0;
+        OrderDraftLine line;
+        line.name = QStringLiteral("Margherita");
+        line.qty = 2;
+        line.unitPrice = 6.0;
+        line.size = QStringLiteral("Large");
+        line.added = QStringList{QStringLiteral("Mushrooms")};
+        draft.lines.append(line);
+        QCOMPARE(QString::fromStdString(AppState::ticketRecord(QStringLiteral("77"), draft).dump()),
+                 QStringLiteral("{\"orderNumber\":\"77\",\"service\":\"Dine-in\",\"table\":\"T4\",\"customer\":\"Ana\","
+                                "\"phone\":\"\",\"address\":\"\",\"note\":\"\",\"total\":12.0,\"lines\":[{\"qty\":2,"
+                                "\"name\":\"Margherita\",\"size\":\"Large\",\"modifiers\":\"+Mushrooms\",\"total\":12.0}]}"));
+        draft.tableName.reset();
+        QVERIFY(AppState::ticketRecord(QStringLiteral("77"), draft).dump().find("\"table\":null") != std::string::npos);
+    }
+
+    void signedInSessionEndToEnd()
+    {
+        StateFixture f;
+        QVERIFY(f.agentConnected());
+        auto signedIn = await(f.state->signIn(QStringLiteral("  harbour "), QStringLiteral("sam"), QStringLiteral("pw")));
+        QVERIFY2(signedIn.ok(), qPrintable(signedIn.errorText()));
+        QCOMPARE(f.config->tenancyName(), QStringLiteral("harbour"));
+        QCOMPARE(f.state->mode(), SessionMode::haldor);
+        QCOMPARE(f.state->operatorName(), QStringLiteral("Sam Baker"));
+        QCOMPARE(f.state->storeName(), QStringLiteral("Harbour Grill"));
+        QVERIFY(!f.state->hasError());
+        QCOMPARE(f.state->orders().size(), 1);
+        QVERIFY(!f.state->catalog().categories.isEmpty());
+        QVERIFY(!f.state->tables().isEmpty());
+        // The token stays in memory.
+        QFile settings(f.config->settingsPath());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("secret-token"));
+
+        f.fillBasket();
+        auto placed = await(f.state->placeOrder(false, QStringLiteral("Unpaid")));
+        QVERIFY2(placed.ok(), qPrintable(placed.errorText()));
+        QCOMPARE(*placed.value, QStringLiteral("2001"));
+        QCOMPARE(f.store.server.requestsTo(createOrderPath).size(), 1);
+        QCOMPARE(f.state->orders().size(), 2);
+        QTRY_COMPARE(f.printed().size(), 1);
+
+        f.agent.clearReceived();
+        f.fillBasket();
+        placed = await(f.state->placeOrder(true, QStringLiteral("Cash")));
+        QCOMPARE(*placed.value, QStringLiteral("2002"));
+        QTRY_COMPARE(f.printed().size(), 2);
+        QCOMPARE(f.printed().at(1).first, QStringLiteral("Receipt58m"));
+
+        QVERIFY(await(f.state->setOrderStatus(f.state->orders().first(), OrderStatus::foodReady)).ok());
+        QCOMPARE(f.store.server.requestsTo(setStatusPath).size(), 1);
+
+        QVERIFY(await(f.state->signOut()).ok());
+        QCOMPARE(f.state->mode(), SessionMode::signedOut);
+        QCOMPARE(f.store.server.requestsTo(logoutPath).size(), 1);
+    }
+
+    void failedSessionLookupStillSignsIn()
+    {
+        StateFixture f(false);
+        f.store.server.on("GET", sessionPath, FakeReply::html(500));
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral(" sam "), QStringLiteral("pw"))).ok());
+        QCOMPARE(f.state->mode(), SessionMode::haldor);
+        QCOMPARE(f.state->operatorName(), QStringLiteral(" sam "));
+        QCOMPARE(f.state->storeName(), QStringLiteral("harbour"));
+    }
+
+    void failedLoginStaysSignedOutButKeepsOrganisation()
+    {
+        StateFixture f(false);
+        f.store.server.on("POST", lookupPath, FakeReply::envelope({{"state", 3}}));
+        QSignalSpy changes(f.state.get(), &AppState::changed);
+        const auto outcome = await(f.state->signIn(QStringLiteral(" nowhere "), QStringLiteral("sam"), QStringLiteral("pw")));
+        QCOMPARE(outcome.errorText(), QStringLiteral("Organisation \" nowhere \" was not found."));
+        QCOMPARE(f.state->mode(), SessionMode::signedOut);
+        QCOMPARE(f.config->tenancyName(), QStringLiteral("nowhere"));
+        QVERIFY(f.store.server.requestsTo(catalogPath).isEmpty());
+    }
+
+    void failingLoadKeepsPreviousData()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        const int categories = static_cast<int>(f.state->catalog().categories.size());
+        const int tables = static_cast<int>(f.state->tables().size());
+        f.store.orders.insert(f.store.orders.begin(), serverOrder("o-9", 1009));
+        f.store.server.on("GET", floorPlanPath, FakeReply::envelopeError(500, QStringLiteral("Floor plan unavailable")));
+
+        QVERIFY(await(f.state->refreshAll()).ok());
+        QCOMPARE(f.state->error(), std::optional<QString>(QStringLiteral("Floor plan unavailable")));
+        QVERIFY(!f.state->busy());
+        // None of the three results is applied, not even the orders that did load.
+        QCOMPARE(f.state->orders().size(), 1);
+        QCOMPARE(f.state->catalog().categories.size(), categories);
+        QCOMPARE(f.state->tables().size(), tables);
+
+        // A later successful refresh clears the error.
+        f.store.server.on("GET", floorPlanPath, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
+        QVERIFY(await(f.state->refreshAll()).ok());
+        QVERIFY(!f.state->hasError());
+        QCOMPARE(f.state->orders().size(), 2);
+    }
+
+    void failingSubmissionPrintsNothingAndKeepsBasket()
+    {
+        StateFixture f;
+        QVERIFY(f.agentConnected());
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.fillBasket();
+        f.state->cart().setTable(QStringLiteral("T1"));
+        f.store.server.on("POST", createOrderPath, FakeReply::envelopeError(500, QStringLiteral("Kitchen closed")));
+        f.agent.clearReceived();
+
+        const auto outcome = await(f.state->placeOrder(true, QStringLiteral("Card")));
+        QCOMPARE(outcome.errorText(), QStringLiteral("Kitchen closed"));
+        QCOMPARE(f.state->cart().lineCount(), 2);
+        QCOMPARE(f.state->cart().tableNameText(), QStringLiteral("T1"));
+        QTest::qWait(50);
+        QVERIFY(f.printed().isEmpty());
+    }
+
+    void withoutAgentNothingIsPrintedButOrderCompletes()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->startDemo()).ok());
+        f.fillBasket();
+        const auto placed = await(f.state->placeOrder(true, QStringLiteral("Cash")));
+        QVERIFY(placed.ok());
+        QVERIFY(f.state->cart().isEmpty());
+        QCOMPARE(f.state->orders().first().number, *placed.value);
+        QVERIFY(f.agent.receivedJson().isEmpty());
+    }
+
+    void olderLoadDoesNotOverwriteNewerOne()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+
+        // A refresh starts; the back office holds its order list.
+        f.store.server.on("GET", ordersPath, FakeReply::silence());
+        bool refreshDone = false;
+        auto refresh = [](AppState *state, bool *done) -> QCoro::Task<> {
+            co_await state->refreshAll();
+            *done = true;
+        }(f.state.get(), &refreshDone);
+        QTRY_COMPARE(f.store.server.heldCount(), 1);
+        QVERIFY(f.state->busy());
+        const Json staleList = orderPage(f.store.orders);
+
+        // An order is placed meanwhile; the reload that follows it is held too.
+        f.fillBasket();
+        bool placedDone = false;
+        auto place = [](AppState *state, bool *done) -> QCoro::Task<> {
+            co_await state->placeOrder(false, QStringLiteral("Unpaid"));
+            *done = true;
+        }(f.state.get(), &placedDone);
+        QTRY_COMPARE(f.store.server.heldCount(), 2);
+
+        // The newer reload answers first, with the new order; then the stale one arrives.
+        f.store.server.release(1, FakeReply::envelope(orderPage(f.store.orders)));
+        QTRY_VERIFY(placedDone);
+        QCOMPARE(f.state->orders().size(), 2);
+        QVERIFY(f.state->busy()); // the first refresh still runs
+        f.store.server.release(0, FakeReply::envelope(staleList));
+        QTRY_VERIFY(refreshDone);
+
+        QCOMPARE(f.state->orders().size(), 2);
+        QCOMPARE(f.state->orders().first().number, QStringLiteral("2001"));
+        QVERIFY(!f.state->busy());
+        QVERIFY(!f.state->hasError());
+    }
+
+    void busyUntilLastRefreshEnds()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.store.server.on("GET", floorPlanPath, FakeReply::silence());
+        int finished = 0;
+        auto run = [](AppState *state, int *count) -> QCoro::Task<> {
+            co_await state->refreshAll();
+            ++*count;
+        };
+        auto first = run(f.state.get(), &finished);
+        auto second = run(f.state.get(), &finished);
+        QTRY_COMPARE(f.store.server.heldCount(), 2);
+        f.store.server.release(1, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
+        QTRY_COMPARE(finished, 1);
+        QVERIFY(f.state->busy());
+        f.store.server.release(0, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
+        QTRY_COMPARE(finished, 2);
+        QVERIFY(!f.state->busy());
+    }
+
+    void signOutDuringLoadDropsItsResults()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.store.server.on("GET", ordersPath, FakeReply::silence());
+        bool done = false;
+        auto refresh = [](AppState *state, bool *finished) -> QCoro::Task<> {
+            co_await state->refreshAll();
+            *finished = true;
+        }(f.state.get(), &done);
+        QTRY_COMPARE(f.store.server.heldCount(), 1);
+        QVERIFY(await(f.state->signOut()).ok());
+        f.store.server.release(0, FakeReply::envelope(orderPage(f.store.orders)));
+        QTRY_VERIFY(done);
+        QCOMPARE(f.state->mode(), SessionMode::signedOut);
+        QVERIFY(f.state->orders().isEmpty());
+        QVERIFY(f.state->catalog().categories.isEmpty());
+        QVERIFY(!f.state->busy());
+    }
+
+    void languageChangeReachesTranslationsBeforeListeners()
+    {
+        StateFixture f(false);
+        QString seen;
+        connect(f.state.get(), &AppState::changed, this, [&seen] { seen = Strings::t(QStringLiteral("Menu")); });
+        f.config->setLocaleCode(QStringLiteral("fa"));
+        QCOMPARE(seen, QStringLiteral("منو"));
+        QCOMPARE(Strings::currentLocale(), QStringLiteral("fa"));
+    }
+
+    void agentAddressFollowsSettings()
+    {
+        StateFixture f(false);
+        QCOMPARE(f.state->agent().state(), AgentState::disabled);
+        f.config->setAgentUrl(f.agent.url());
+        QVERIFY(f.agentConnected());
+        f.config->setAgentUrl(QString());
+        QTRY_COMPARE(f.state->agent().state(), AgentState::disabled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppState)
+#include "tst_app_state.moc"
