@@ -5,6 +5,8 @@
 #include "formats.h"
 #include "login/login_model.h"
 #include "login/server_dialog_model.h"
+#include "sales/checkout_model.h"
+#include "sales/item_details_model.h"
 #include "shell/shell_logic.h"
 #include "shell/shell_model.h"
 #include "state/app_state.h"
@@ -38,4 +40,6 @@ void registerScreenTypes(const char *uri)
     qmlRegisterType<ShellModel>(uri, 1, 0, "ShellModel");
     qmlRegisterType<LoginModel>(uri, 1, 0, "LoginModel");
     qmlRegisterType<ServerDialogModel>(uri, 1, 0, "ServerDialogModel");
+    qmlRegisterType<ItemDetailsModel>(uri, 1, 0, "ItemDetailsModel");
+    qmlRegisterType<CheckoutModel>(uri, 1, 0, "CheckoutModel");
 }

@@ -7,6 +7,7 @@
 // Material controls.
 
 #include "app/app_root.h"
+#include "domain/pricing.h"
 #include "state/app_state.h"
 
 #include <QCommandLineParser>
@@ -18,6 +19,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+#include <QWebSocketServer>
 #include <functional>
 
 namespace {
@@ -72,6 +76,75 @@ void showTab(AppRoot &root, int index)
         tab->setProperty("index", index);
 }
 
+// Opens one of the full pages of the sales area above the shell, as the sales screen does.
+QObject *pushSalesPage(AppRoot &root, const char *file, const QVariantMap &properties = {})
+{
+    inSession(root);
+    QVariant page;
+    QMetaObject::invokeMethod(
+        root.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
+        Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Olvento/sales/") + QString::fromLatin1(file))),
+        Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
+    settle(350);
+    return page.value<QObject *>();
+}
+
+Product demoProduct(AppRoot &root, const char *id)
+{
+    for (const Product &product : root.state()->catalog().products) {
+        if (product.id == QLatin1String(id))
+            return product;
+    }
+    qFatal("No product %s in the demo menu", id);
+}
+
+// A large Margherita with stuffed crust, a garlic bread, a cheesecake and two colas: 24.00.
+void fillBasket(AppRoot &root)
+{
+    inSession(root);
+    const PricingEngine engine;
+    ItemSelection pizza(demoProduct(root, "margherita"));
+    pizza.sizeId = QStringLiteral("l");
+    engine.toggle(pizza, pizza.product.groups.at(0), pizza.product.groups.at(0).addons.at(3));
+    Cart &cart = root.state()->cart();
+    cart.add(pizza);
+    cart.add(ItemSelection(demoProduct(root, "garlicbread")));
+    cart.add(ItemSelection(demoProduct(root, "cheesecake")));
+    cart.add(ItemSelection(demoProduct(root, "coke")));
+    cart.add(ItemSelection(demoProduct(root, "coke")));
+}
+
+QObject *openDetails(AppRoot &root, const char *productId)
+{
+    QObject *page = pushSalesPage(
+        root, "ItemDetailsPage.qml",
+        {{QStringLiteral("productId"), QString::fromLatin1(productId)}, {QStringLiteral("service"), 0}});
+    return page ? page->findChild<QObject *>(QStringLiteral("itemDetailsModel")) : nullptr;
+}
+
+QObject *openCheckout(AppRoot &root)
+{
+    fillBasket(root);
+    QObject *page = pushSalesPage(root, "CheckoutPage.qml");
+    return page ? page->findChild<QObject *>(QStringLiteral("checkoutModel")) : nullptr;
+}
+
+// A local agent that takes card payments and never answers them, so the checkout keeps waiting.
+QString silentAgentUrl()
+{
+    static QWebSocketServer *server = [] {
+        auto *s = new QWebSocketServer(QStringLiteral("agent"), QWebSocketServer::NonSecureMode, qApp);
+        if (!s->listen(QHostAddress::LocalHost, 0))
+            qFatal("The stand-in agent cannot listen");
+        QObject::connect(s, &QWebSocketServer::newConnection, s, [s] {
+            while (QWebSocket *client = s->nextPendingConnection())
+                client->setParent(s);
+        });
+        return s;
+    }();
+    return QStringLiteral("ws://127.0.0.1:%1").arg(server->serverPort());
+}
+
 QList<Screen> screens()
 {
     return {
@@ -90,6 +163,56 @@ QList<Screen> screens()
              showTab(root, 0);
              if (QObject *menu = find(root.window(), "operatorMenu"))
                  QMetaObject::invokeMethod(menu, "open");
+         }},
+        {QStringLiteral("details-pizza"),
+         [](AppRoot &root) {
+             QObject *model = openDetails(root, "margherita");
+             if (!model)
+                 return;
+             QMetaObject::invokeMethod(model, "selectSize", Q_ARG(QString, QStringLiteral("m")));
+             QMetaObject::invokeMethod(model, "tap", Q_ARG(int, 0), Q_ARG(int, 3)); // stuffed crust
+             QMetaObject::invokeMethod(model, "tap", Q_ARG(int, 2), Q_ARG(int, 0)); // mushrooms
+             // Extra cheese twice over.
+             QMetaObject::invokeMethod(model, "step", Q_ARG(int, 2), Q_ARG(int, 6), Q_ARG(int, 1));
+             QMetaObject::invokeMethod(model, "tap", Q_ARG(int, 3), Q_ARG(int, 0)); // garlic dip
+             QMetaObject::invokeMethod(model, "step", Q_ARG(int, 3), Q_ARG(int, 0), Q_ARG(int, 1));
+         }},
+        {QStringLiteral("details-missing-group"),
+         [](AppRoot &root) {
+             if (QObject *model = openDetails(root, "classicburger"))
+                 QMetaObject::invokeMethod(model, "add", Q_ARG(QString, QString()));
+         }},
+        {QStringLiteral("checkout-cash-change"),
+         [](AppRoot &root) {
+             QObject *model = openCheckout(root);
+             if (!model)
+                 return;
+             model->setProperty("method", 0);
+             QMetaObject::invokeMethod(model, "addCash", Q_ARG(double, 20));
+             QMetaObject::invokeMethod(model, "addCash", Q_ARG(double, 5));
+         }},
+        {QStringLiteral("checkout-split-n"),
+         [](AppRoot &root) {
+             QObject *model = openCheckout(root);
+             if (!model)
+                 return;
+             QMetaObject::invokeMethod(model, "divideByText", Q_ARG(QString, QStringLiteral("3")));
+             if (QObject *dialog = find(root.window(), "sharesDialog"))
+                 QMetaObject::invokeMethod(dialog, "ask");
+         }},
+        {QStringLiteral("checkout-card-agent"),
+         [](AppRoot &root) {
+             root.config()->setAgentUrl(silentAgentUrl());
+             QObject *model = openCheckout(root);
+             for (int i = 0; i < 40 && root.state()->agent().state() != AgentState::connected; ++i)
+                 settle(50);
+             if (model)
+                 QMetaObject::invokeMethod(model, "pay");
+         }},
+        {QStringLiteral("checkout-card-manual"),
+         [](AppRoot &root) {
+             if (QObject *model = openCheckout(root))
+                 QMetaObject::invokeMethod(model, "pay");
          }},
     };
 }

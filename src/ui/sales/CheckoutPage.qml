@@ -1,9 +1,639 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import "../widgets"
+import Olvento.Core
 
-// Placeholder: the checkout screen. Opened with pushPage(component, {}); reads the basket itself.
+// Takes the payment for the basket and places the order. Opened with pushPage(component, {}); reads
+// the basket itself and closes itself with popPage() once the order is placed.
 Page {
+    id: page
+
+    readonly property bool wide: checkout.isWide(width)
+    readonly property bool compactBar: Panels.isNarrow(width)
+
+    // The window's operations, reached through the page: the attached ApplicationWindow is only
+    // there for items, not for the models and dialogs that call these.
+    function showError(message) {
+        ApplicationWindow.window.showToast(message, true)
+    }
+
+    function close(result) {
+        ApplicationWindow.window.popPage(result)
+    }
+
+    // Back, "Cancel" and the system back action. A card payment that was taken but has no order yet
+    // is only dropped after the operator confirms it.
+    function leave() {
+        if (checkout.leavingLosesPayment())
+            leaveDialog.open()
+        else
+            page.close(undefined)
+    }
+
     objectName: "checkoutPage"
+    focus: true
+    background: Rectangle { color: Theme.background }
+    Keys.onEscapePressed: leave()
+    Keys.onBackPressed: leave()
+
+    CheckoutModel {
+        id: checkout
+        objectName: "checkoutModel"
+        state: App
+        onFailed: message => page.showError(message)
+        onManualCardRequested: question => manualCardDialog.ask(question)
+        onPlaced: (number, change, changeText) => placedDialog.show(number, change, changeText)
+    }
+
+    header: Rectangle {
+        color: "white"
+        implicitHeight: bar.implicitHeight + 12
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: "#E1E7EE"
+        }
+
+        ColumnLayout {
+            id: bar
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 12
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            spacing: 4
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                ToolButton {
+                    objectName: "checkoutBack"
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    // Back points to the right when written right to left.
+                    contentItem: MaterialIcon {
+                        name: Theme.rightToLeft ? "arrow_forward" : "arrow_back"
+                        color: "#263238"
+                    }
+                    onClicked: page.leave()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: Tr.t("Checkout", Tr.revision)
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: "#263238"
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                Loader {
+                    active: !page.compactBar
+                    visible: active
+                    sourceComponent: payBar
+                }
+            }
+            Loader {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                active: page.compactBar
+                visible: active
+                sourceComponent: payBar
+            }
+        }
+    }
+
+    Component {
+        id: payBar
+
+        RowLayout {
+            spacing: 12
+
+            Label {
+                objectName: "checkoutTotal"
+                Layout.fillWidth: page.compactBar
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("Total", Tr.revision) + ": " + checkout.totalText
+                font.pixelSize: 22
+                font.weight: Font.ExtraBold
+                color: "#263238"
+            }
+            Item {
+                objectName: "paySpinner"
+                visible: checkout.busy
+                implicitWidth: 48
+                implicitHeight: 48
+
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: checkout.busy
+                }
+            }
+            ActionButton {
+                objectName: "payButton"
+                visible: !checkout.busy
+                expand: false
+                buttonHeight: 48
+                color: "#3DB24B"
+                iconName: "check"
+                enabled: checkout.canPay
+                label: Tr.t("Pay", Tr.revision)
+                onTapped: checkout.pay()
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        anchors.margins: 8
+        sourceComponent: page.wide ? twoColumns : oneColumn
+    }
+
+    // 900 wide and more: controls and items side by side (3 : 2), each scrolling by itself.
+    Component {
+        id: twoColumns
+
+        Item {
+            id: columns
+
+            // Three shares of the width for the controls, two for the items.
+            readonly property real share: (width - 8) / 5
+
+            ScrollView {
+                objectName: "checkoutControlsColumn"
+                anchors.left: parent.left
+                width: columns.share * 3
+                height: parent.height
+                contentWidth: availableWidth
+
+                Loader {
+                    width: parent.width
+                    sourceComponent: controls
+                }
+            }
+            ScrollView {
+                objectName: "checkoutItemsColumn"
+                anchors.right: parent.right
+                width: columns.share * 2
+                height: parent.height
+                contentWidth: availableWidth
+
+                Loader {
+                    width: parent.width
+                    sourceComponent: itemsPanel
+                }
+            }
+        }
+    }
+
+    Component {
+        id: oneColumn
+
+        ScrollView {
+            contentWidth: availableWidth
+
+            Column {
+                width: parent.width
+                spacing: 8
+                Loader { width: parent.width; sourceComponent: controls }
+                Loader { width: parent.width; sourceComponent: itemsPanel }
+            }
+        }
+    }
+
+    Component {
+        id: controls
+
+        Column {
+            spacing: 8
+
+            Panel {
+                objectName: "methodPanel"
+                width: parent.width
+                implicitHeight: methodColumn.implicitHeight + 2 * padding
+
+                ColumnLayout {
+                    id: methodColumn
+                    width: parent.width
+                    spacing: 12
+
+                    Label {
+                        text: Tr.t("Payment Method", Tr.revision)
+                        font.pixelSize: 18
+                        font.weight: Font.DemiBold
+                        color: "#263238"
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Repeater {
+                            model: [
+                                { value: 0, label: "Cash", icon: "payments", name: "methodCash" },
+                                { value: 1, label: "Card", icon: "credit_card", name: "methodCard" },
+                                { value: 2, label: "Pay by link", icon: "sms", name: "methodLink" }
+                            ]
+
+                            CheckoutMethodButton {
+                                required property var modelData
+                                objectName: modelData.name
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                Layout.minimumHeight: 64
+                                iconName: modelData.icon
+                                label: Tr.t(modelData.label, Tr.revision)
+                                chosen: checkout.method === modelData.value
+                                chosenColor: Config.brand.primaryColor
+                                // A card payment already taken keeps the method on card.
+                                enabled: !checkout.cardApproved
+                                onClicked: checkout.method = modelData.value
+                            }
+                        }
+                    }
+                    StatusDot {
+                        objectName: "agentStatus"
+                        visible: checkout.method === 1
+                        color: checkout.agentColor
+                        label: checkout.agentLine
+                    }
+                    Rectangle {
+                        objectName: "cardApprovedNote"
+                        visible: checkout.cardApproved
+                        Layout.fillWidth: true
+                        implicitHeight: approvedRow.implicitHeight + 20
+                        radius: 10
+                        color: "#E8F5E9"
+                        border.color: "#3DB24B"
+
+                        RowLayout {
+                            id: approvedRow
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            spacing: 8
+
+                            MaterialIcon {
+                                Layout.alignment: Qt.AlignTop
+                                name: "check_circle"
+                                color: "#2E7D32"
+                                size: 22
+                            }
+                            Label {
+                                objectName: "cardApprovedText"
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                text: checkout.cardApprovedText
+                                color: "#1B5E20"
+                                font.pixelSize: 14
+                            }
+                        }
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "amountPanel"
+                width: parent.width
+                implicitHeight: amountColumn.implicitHeight + 2 * padding
+
+                Column {
+                    id: amountColumn
+                    width: parent.width
+                    spacing: 12
+
+                    Label {
+                        text: Tr.t("Payment Amount", Tr.revision)
+                        font.pixelSize: 18
+                        font.weight: Font.DemiBold
+                        color: "#263238"
+                    }
+                    Flow {
+                        width: parent.width
+                        spacing: 8
+
+                        Repeater {
+                            model: [5, 10, 15, 20, 50]
+
+                            CheckoutAmountKey {
+                                required property int modelData
+                                objectName: "cash" + modelData
+                                label: "£" + modelData
+                                onClicked: checkout.addCash(modelData)
+                            }
+                        }
+                        CheckoutAmountKey {
+                            objectName: "exactKey"
+                            label: Tr.t("Exact", Tr.revision)
+                            fill: Config.brand.primaryColor
+                            onClicked: checkout.exact()
+                        }
+                        CheckoutAmountKey {
+                            objectName: "divide2Key"
+                            label: Tr.t("Divide / 2", Tr.revision)
+                            fill: "#3DB24B"
+                            onClicked: checkout.divide(2)
+                        }
+                        CheckoutAmountKey {
+                            objectName: "divideNKey"
+                            label: Tr.t("Divide / N", Tr.revision)
+                            fill: "#E53935"
+                            onClicked: sharesDialog.ask()
+                        }
+                        CheckoutAmountKey {
+                            objectName: "clearKey"
+                            label: "C"
+                            onClicked: checkout.clearAmounts()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: itemsPanel
+
+        Panel {
+            objectName: "itemsPanel"
+            implicitHeight: itemsColumn.implicitHeight + 2 * padding
+
+            ColumnLayout {
+                id: itemsColumn
+                width: parent.width
+                spacing: 8
+
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("Items", Tr.revision)
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                    color: "#263238"
+                }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E1E7EE" }
+                Repeater {
+                    model: checkout.lines
+
+                    CheckoutRow {
+                        required property var modelData
+                        required property int index
+                        objectName: "checkoutLine" + index
+                        Layout.fillWidth: true
+                        prefix: modelData.qty
+                        label: modelData.name
+                        value: modelData.amount
+                    }
+                }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E1E7EE" }
+                CheckoutRow {
+                    objectName: "totalRow"
+                    Layout.fillWidth: true
+                    big: true
+                    label: Tr.t("Total", Tr.revision)
+                    value: checkout.totalText
+                }
+                CheckoutRow {
+                    objectName: "perPersonRow"
+                    visible: checkout.parts > 1
+                    Layout.fillWidth: true
+                    label: checkout.perPersonLabel
+                    value: checkout.dueText
+                }
+                CheckoutRow {
+                    objectName: "cashRow"
+                    visible: checkout.method === 0
+                    Layout.fillWidth: true
+                    label: "Cash"
+                    value: checkout.cashText
+                }
+                CheckoutRow {
+                    objectName: "changeRow"
+                    visible: checkout.method === 0
+                    Layout.fillWidth: true
+                    label: Tr.t("Change", Tr.revision)
+                    value: checkout.changeText
+                }
+            }
+        }
+    }
+
+    // "Divide / N": a number of equal shares.
+    Dialog {
+        id: sharesDialog
+
+        function ask() {
+            sharesField.text = "3"
+            open()
+        }
+
+        objectName: "sharesDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(320, parent ? parent.width - 24 : 320)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onOpened: {
+            sharesField.forceActiveFocus()
+            sharesField.selectAll()
+        }
+
+        TextField {
+            id: sharesField
+            objectName: "sharesField"
+            width: parent.width
+            inputMethodHints: Qt.ImhDigitsOnly
+            selectByMouse: true
+            onAccepted: sharesSave.clicked()
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                id: sharesSave
+                objectName: "sharesSave"
+                flat: true
+                text: Tr.t("Save", Tr.revision)
+                onClicked: {
+                    checkout.divideByText(sharesField.text)
+                    sharesDialog.close()
+                }
+            }
+        }
+    }
+
+    // No agent: the operator takes the payment on a stand-alone card machine and says whether it
+    // went through. Any way of closing but "Yes, paid" means no.
+    Dialog {
+        id: manualCardDialog
+
+        property string question
+        property bool paid: false
+
+        function ask(text) {
+            question = text
+            paid = false
+            open()
+        }
+
+        objectName: "manualCardDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(420, parent ? parent.width - 24 : 420)
+        modal: true
+        title: Tr.t("Card", Tr.revision)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: checkout.answerManualCard(paid)
+
+        Label {
+            objectName: "manualCardQuestion"
+            width: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            text: manualCardDialog.question
+            font.pixelSize: 15
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "manualCardCancel"
+                flat: true
+                text: Tr.t("Cancel", Tr.revision)
+                onClicked: manualCardDialog.close()
+            }
+            Button {
+                objectName: "manualCardPaid"
+                flat: true
+                text: "Yes, paid"
+                onClicked: {
+                    manualCardDialog.paid = true
+                    manualCardDialog.close()
+                }
+            }
+        }
+    }
+
+    // The order is stored. Closing this closes the checkout too.
+    Dialog {
+        id: placedDialog
+
+        property string number
+        property double change: 0
+        property string changeText
+
+        function show(orderNumber, changeAmount, changeLabel) {
+            number = orderNumber
+            change = changeAmount
+            changeText = changeLabel
+            open()
+        }
+
+        objectName: "placedDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(380, parent ? parent.width - 24 : 380)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: page.close(undefined)
+
+        header: Column {
+            topPadding: 24
+            spacing: 8
+
+            MaterialIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "check_circle"
+                size: 64
+                color: "#3DB24B"
+            }
+            Label {
+                objectName: "placedTitle"
+                width: placedDialog.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                leftPadding: 16
+                rightPadding: 16
+                text: Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: "#263238"
+            }
+        }
+
+        Label {
+            objectName: "placedChange"
+            visible: placedDialog.change > 0
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: Tr.t("Change", Tr.revision) + ": " + placedDialog.changeText
+            font.pixelSize: 24
+            font.bold: true
+            color: "#263238"
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "placedClose"
+                flat: true
+                text: Tr.t("Close", Tr.revision)
+                onClicked: placedDialog.close()
+            }
+        }
+    }
+
+    // Leaving after a card payment was taken and its order failed.
+    Dialog {
+        id: leaveDialog
+
+        property bool leave: false
+
+        objectName: "leaveDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, parent ? parent.width - 24 : 440)
+        modal: true
+        title: Tr.t("Leave the checkout?", Tr.revision)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: leave = false
+        onClosed: {
+            if (leave)
+                page.close(undefined)
+        }
+
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("The card payment was taken, but the order has not been placed. If you leave now, the order is not stored and the payment has to be settled by hand.", Tr.revision)
+            font.pixelSize: 15
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "leaveStay"
+                flat: true
+                text: Tr.t("Stay", Tr.revision)
+                onClicked: leaveDialog.close()
+            }
+            Button {
+                objectName: "leaveConfirm"
+                flat: true
+                text: Tr.t("Leave", Tr.revision)
+                onClicked: {
+                    leaveDialog.leave = true
+                    leaveDialog.close()
+                }
+            }
+        }
+    }
 }

@@ -1,12 +1,305 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import "../widgets"
+import Olvento.Core
 
-// Placeholder: the item details screen. Opened with pushPage(component, { productId, service });
-// closes with popPage(selection) or popPage(undefined).
+// Configures one product before it goes into the basket: size, add-ons with quantities and a note.
+// Opened with pushPage(component, { productId, service }); closes with popPage(selection), a
+// QVariant holding the ItemSelection, or popPage(undefined) when cancelled.
 Page {
+    id: page
+
     property string productId
     property int service
+    // The note outlives a switch between the one- and two-column layouts.
+    property string noteText
+    readonly property bool wide: details.isWide(width)
+    readonly property bool compactBar: Panels.isNarrow(width)
+
+    // The window's operations, reached through the page: the attached ApplicationWindow is only
+    // there for items, not for the models and dialogs that call these.
+    function showError(message) {
+        ApplicationWindow.window.showToast(message, true)
+    }
+
+    function close(result) {
+        ApplicationWindow.window.popPage(result)
+    }
+
+    function cancel() {
+        page.close(undefined)
+    }
+
     objectName: "itemDetailsPage"
+    focus: true
+    background: Rectangle { color: Theme.background }
+    Keys.onEscapePressed: cancel()
+    Keys.onBackPressed: cancel()
+
+    ItemDetailsModel {
+        id: details
+        objectName: "itemDetailsModel"
+        state: App
+        productId: page.productId
+        service: page.service
+        onRefused: message => page.showError(message)
+        onAccepted: selection => page.close(selection)
+    }
+
+    header: Rectangle {
+        color: "white"
+        implicitHeight: bar.implicitHeight + 12
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: "#E1E7EE"
+        }
+
+        ColumnLayout {
+            id: bar
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 12
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            spacing: 4
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                ToolButton {
+                    objectName: "detailsBack"
+                    implicitWidth: 48
+                    implicitHeight: 48
+                    // Back points to the right when written right to left.
+                    contentItem: MaterialIcon {
+                        name: Theme.rightToLeft ? "arrow_forward" : "arrow_back"
+                        color: "#263238"
+                    }
+                    onClicked: page.cancel()
+                }
+                Label {
+                    objectName: "detailsTitle"
+                    Layout.fillWidth: true
+                    text: details.productName
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: "#263238"
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                }
+                Loader {
+                    active: !page.compactBar
+                    visible: active
+                    sourceComponent: actions
+                }
+            }
+            Loader {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                active: page.compactBar
+                visible: active
+                sourceComponent: actions
+            }
+        }
+    }
+
+    Component {
+        id: actions
+
+        RowLayout {
+            spacing: 8
+
+            Label {
+                objectName: "detailsPrice"
+                Layout.fillWidth: page.compactBar
+                text: Tr.t("Price", Tr.revision) + ": " + details.priceText
+                font.pixelSize: 20
+                font.weight: Font.ExtraBold
+                color: "#263238"
+                horizontalAlignment: Text.AlignLeft
+            }
+            Button {
+                objectName: "detailsCancel"
+                flat: true
+                implicitHeight: 48
+                text: Tr.t("Cancel", Tr.revision)
+                onClicked: page.cancel()
+            }
+            ActionButton {
+                objectName: "addToBasket"
+                expand: false
+                buttonHeight: 48
+                color: Theme.primary
+                label: Tr.t("Add to Basket", Tr.revision)
+                onTapped: details.add(page.noteText)
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        anchors.margins: 8
+        sourceComponent: page.wide ? twoColumns : oneColumn
+    }
+
+    // 900 wide and more: size and note in a 320-wide start column, the groups beside it.
+    Component {
+        id: twoColumns
+
+        RowLayout {
+            spacing: 8
+
+            ScrollView {
+                objectName: "detailsStartColumn"
+                Layout.preferredWidth: 320
+                Layout.fillHeight: true
+                contentWidth: availableWidth
+
+                Column {
+                    width: parent.width
+                    Loader { width: parent.width; active: details.hasSizeChoice; visible: active; sourceComponent: sizePanel }
+                    Loader { width: parent.width; sourceComponent: notePanel }
+                }
+            }
+            ScrollView {
+                objectName: "detailsGroupColumn"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                contentWidth: availableWidth
+
+                Column {
+                    width: parent.width
+                    Repeater { model: details.groups; delegate: groupPanel }
+                }
+            }
+        }
+    }
+
+    // Narrower: one list, the note last.
+    Component {
+        id: oneColumn
+
+        ScrollView {
+            objectName: "detailsSingleColumn"
+            contentWidth: availableWidth
+
+            Column {
+                width: parent.width
+                Loader { width: parent.width; active: details.hasSizeChoice; visible: active; sourceComponent: sizePanel }
+                Repeater { model: details.groups; delegate: groupPanel }
+                Loader { width: parent.width; sourceComponent: notePanel }
+            }
+        }
+    }
+
+    Component {
+        id: sizePanel
+
+        ItemDetailsGroupPanel {
+            objectName: "sizePanel"
+            title: Tr.t("Size", Tr.revision)
+
+            Flow {
+                width: parent.width
+                spacing: 8
+
+                Repeater {
+                    model: details.sizes
+
+                    ItemDetailsPill {
+                        required property var modelData
+                        objectName: "size_" + modelData.id
+                        key: objectName
+                        label: modelData.name
+                        selected: details.selectedSizeId === modelData.id
+                        color: "#7ED957"
+                        selectedTextColor: "black"
+                        onClicked: details.selectSize(modelData.id)
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: notePanel
+
+        ItemDetailsGroupPanel {
+            objectName: "notePanel"
+            title: Tr.t("Note", Tr.revision)
+
+            TextArea {
+                id: noteField
+                objectName: "noteField"
+                width: parent.width
+                // Room for three lines.
+                height: Math.max(implicitHeight, 3 * Math.ceil(font.pixelSize * 1.45) + topPadding + bottomPadding)
+                placeholderText: Tr.t("Your note...", Tr.revision)
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                topPadding: 10
+                bottomPadding: 10
+                leftPadding: 12
+                rightPadding: 12
+                text: page.noteText
+                onTextChanged: page.noteText = text
+                background: Rectangle {
+                    radius: 10
+                    color: "white"
+                    border.width: noteField.activeFocus ? 2 : 1
+                    border.color: noteField.activeFocus ? noteField.Material.primary : "#E1E7EE"
+                }
+            }
+        }
+    }
+
+    Component {
+        id: groupPanel
+
+        ItemDetailsGroupPanel {
+            id: group
+
+            required property var modelData
+            required property int index
+
+            objectName: "group_" + modelData.id
+            width: parent ? parent.width : 0
+            title: modelData.name
+            subtitle: details.subtitle(index, Tr.revision)
+            highlighted: details.missingGroupId === modelData.id
+
+            Flow {
+                width: parent.width
+                spacing: 8
+
+                Repeater {
+                    model: group.modelData.addons
+
+                    ItemDetailsPill {
+                        required property var modelData
+                        required property int index
+
+                        objectName: "addon_" + group.modelData.id + "_" + modelData.id
+                        key: objectName
+                        label: modelData.name
+                        priceText: details.addonPrice(group.index, index, details.revision)
+                        selected: details.isOn(group.index, index, details.revision)
+                        color: modelData.color
+                        selectedTextColor: "white"
+                        showQty: group.modelData.multiple && selected
+                        qty: details.shownQty(group.index, index, details.revision)
+                        onClicked: details.tap(group.index, index)
+                        onQtyStep: delta => details.step(group.index, index, delta)
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls.Material
+import "../widgets"
+
+// A rounded pill for a size or an add-on: a plus before the label when off, a cross when on, the
+// unit price after it, and, for add-ons with quantities, minus and plus around the quantity.
+AbstractButton {
+    id: pill
+
+    property string label
+    property string priceText
+    property bool selected: false
+    property color color
+    property color selectedTextColor: "white"
+    property bool showQty: false
+    property int qty: 0
+    // Set by the screen to give the parts stable names for tests ("<key>Label", "<key>Minus", ...).
+    property string key
+
+    signal qtyStep(int delta)
+
+    readonly property color inkColor: selected ? selectedTextColor
+                                               : Qt.rgba(color.r, color.g, color.b, 0.95)
+
+    implicitHeight: 48
+    implicitWidth: row.implicitWidth + leftPadding + rightPadding
+    leftPadding: 12
+    rightPadding: showQty ? 6 : 16
+    focusPolicy: Qt.StrongFocus
+
+    background: Rectangle {
+        radius: 18
+        color: pill.selected ? pill.color : Qt.rgba(pill.color.r, pill.color.g, pill.color.b, 0.14)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: "black"
+            opacity: pill.pressed ? 0.10 : 0
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: pill.selected ? "close" : "add"
+                size: 18
+                color: pill.inkColor
+            }
+            Label {
+                objectName: pill.key + "Label"
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.label
+                color: pill.inkColor
+                font.pixelSize: 15
+                font.weight: pill.selected ? Font.Bold : Font.Medium
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pill.priceText !== ""
+                text: pill.priceText
+                color: pill.inkColor
+                font.pixelSize: 12
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pill.showQty
+                width: qtyRow.width + 4
+                height: 34
+                radius: 10
+                color: "white"
+
+                Row {
+                    id: qtyRow
+                    anchors.centerIn: parent
+
+                    // The buttons reach past the white box so each keeps a 48-pixel touch target.
+                    QtyButton {
+                        objectName: pill.key + "Minus"
+                        iconName: "remove"
+                        iconColor: "#E53935"
+                        onClicked: pill.qtyStep(-1)
+                    }
+                    Label {
+                        objectName: pill.key + "Qty"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(implicitWidth, 18)
+                        horizontalAlignment: Text.AlignHCenter
+                        text: pill.qty
+                        color: "#263238"
+                        font.bold: true
+                        font.pixelSize: 15
+                    }
+                    QtyButton {
+                        objectName: pill.key + "Plus"
+                        iconName: "add"
+                        iconColor: "#2E9D48"
+                        onClicked: pill.qtyStep(1)
+                    }
+                }
+            }
+        }
+    }
+
+    component QtyButton: AbstractButton {
+        property string iconName
+        property color iconColor
+
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 48
+        focusPolicy: Qt.NoFocus
+        contentItem: MaterialIcon {
+            name: parent.iconName
+            color: parent.iconColor
+            size: 20
+        }
+        background: Rectangle {
+            anchors.centerIn: parent
+            width: 30
+            height: 30
+            radius: 15
+            color: "#263238"
+            opacity: parent.pressed ? 0.12 : 0
+        }
+    }
+}

@@ -1,0 +1,104 @@
+#include "checkout_logic.h"
+
+#include "agent/agent_client.h"
+#include "ui/formats.h"
+
+bool isCheckoutWide(double windowWidth)
+{
+    return windowWidth >= checkoutWideWidth;
+}
+
+QString payMethodLabel(PayMethod method)
+{
+    return paymentText(method);
+}
+
+QString paymentText(PayMethod method)
+{
+    switch (method) {
+    case PayMethod::cash:
+        return QStringLiteral("Cash");
+    case PayMethod::card:
+        return QStringLiteral("Card");
+    case PayMethod::link:
+        break;
+    }
+    return QStringLiteral("Pay by link");
+}
+
+bool placesPaid(PayMethod method)
+{
+    return method != PayMethod::link;
+}
+
+double amountDue(double total, int parts)
+{
+    return total / (parts > 0 ? parts : 1);
+}
+
+bool isCashShort(PayMethod method, double cashGiven, double due)
+{
+    return method == PayMethod::cash && cashGiven > 0 && cashGiven + 0.001 < due;
+}
+
+double changeDue(PayMethod method, double cashGiven, double due)
+{
+    return method == PayMethod::cash && cashGiven > due ? cashGiven - due : 0.0;
+}
+
+double changeShown(double cashGiven, double due)
+{
+    return cashGiven > due ? cashGiven - due : 0.0;
+}
+
+QString cashShortMessage(double cashGiven, double due)
+{
+    return QStringLiteral("Cash given (") + money(cashGiven) +
+           QStringLiteral(") is less than the amount due (") + money(due) + QLatin1Char(')');
+}
+
+QString perPersonLabel(int parts)
+{
+    return QStringLiteral("Per person (÷") + QString::number(parts) + QLatin1Char(')');
+}
+
+std::optional<int> parseShares(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+bool isCardApproved(const nlohmann::ordered_json &answer)
+{
+    if (!answer.is_object())
+        return false;
+    const auto isTrue = [&answer](const char *key) {
+        const auto found = answer.find(key);
+        return found != answer.end() && found->is_boolean() && found->get<bool>();
+    };
+    const auto status = answer.find("status");
+    return isTrue("success") || isTrue("approved") ||
+           (status != answer.end() && status->is_string() && status->get<std::string>() == "approved");
+}
+
+QString cardDeclineMessage(const nlohmann::ordered_json &answer)
+{
+    if (answer.is_object()) {
+        const auto message = answer.find("message");
+        if (message != answer.end() && !message->is_null()) {
+            const QString text = AgentClient::textOf(*message);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return QStringLiteral("Payment declined");
+}
+
+QString manualCardQuestion(double total)
+{
+    return QStringLiteral("Take ") + money(total) +
+           QStringLiteral(" on the card machine.\nWas the payment successful?");
+}

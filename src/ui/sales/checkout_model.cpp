@@ -1,0 +1,256 @@
+#include "checkout_model.h"
+
+#include "l10n/strings.h"
+#include "state/app_state.h"
+#include "ui/formats.h"
+#include "ui/theme.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+CheckoutModel::CheckoutModel(QObject *parent)
+    : QObject(parent)
+{}
+
+void CheckoutModel::setState(AppState *state)
+{
+    if (_state == state)
+        return;
+    disconnect(_stateConnection);
+    disconnect(_cartConnection);
+    disconnect(_agentConnection);
+    _state = state;
+    if (state) {
+        _stateConnection = connect(state, &AppState::changed, this, &CheckoutModel::changed);
+        _cartConnection = connect(&state->cart(), &Cart::changed, this, &CheckoutModel::changed);
+        _agentConnection = connect(&state->agent(), &AgentClient::changed, this, &CheckoutModel::changed);
+    }
+    Q_EMIT stateChanged();
+    Q_EMIT changed();
+}
+
+void CheckoutModel::setMethod(int method)
+{
+    const auto value = static_cast<PayMethod>(method);
+    if (method < 0 || method > static_cast<int>(PayMethod::link) || value == _method || cardApproved())
+        return;
+    _method = value;
+    Q_EMIT changed();
+}
+
+bool CheckoutModel::canPay() const
+{
+    return _state && !_state->cart().isEmpty();
+}
+
+double CheckoutModel::total() const
+{
+    return _state ? _state->cart().total() : 0.0;
+}
+
+QString CheckoutModel::totalText() const
+{
+    return money(total());
+}
+
+QString CheckoutModel::dueText() const
+{
+    return money(due());
+}
+
+QString CheckoutModel::cashText() const
+{
+    return money(_cashGiven);
+}
+
+QString CheckoutModel::changeText() const
+{
+    return money(changeShown(_cashGiven, due()));
+}
+
+QVariantList CheckoutModel::lines() const
+{
+    QVariantList rows;
+    if (!_state)
+        return rows;
+    for (const CartLine &line : _state->cart().lines()) {
+        QString name = line.selection.product.name;
+        const QString size = line.sizeName();
+        if (!size.isEmpty())
+            name += QStringLiteral(" · ") + size;
+        rows.append(QVariantMap{{QStringLiteral("qty"), QString::number(line.qty) + QStringLiteral("×  ")},
+                                {QStringLiteral("name"), name},
+                                {QStringLiteral("amount"), money(line.priced.unitPrice * line.qty)}});
+    }
+    return rows;
+}
+
+bool CheckoutModel::agentConnected() const
+{
+    return _state && _state->agent().state() == AgentState::connected;
+}
+
+QString CheckoutModel::agentLine() const
+{
+    return agentConnected() ? QStringLiteral("Card terminal via local agent")
+                            : QStringLiteral("No local agent – confirm the payment manually");
+}
+
+QColor CheckoutModel::agentColor() const
+{
+    return agentConnected() ? Theme::green() : Theme::orange();
+}
+
+QString CheckoutModel::cardApprovedText() const
+{
+    if (!_approvedAmount)
+        return QString();
+    return Strings::t(QStringLiteral("Card payment approved")) + QStringLiteral(": ") +
+           money(*_approvedAmount) + QStringLiteral(". ") +
+           Strings::t(QStringLiteral("Pay places the order without charging the card again."));
+}
+
+void CheckoutModel::addCash(double amount)
+{
+    _cashGiven += amount;
+    Q_EMIT changed();
+}
+
+void CheckoutModel::exact()
+{
+    _cashGiven = due();
+    Q_EMIT changed();
+}
+
+void CheckoutModel::divide(int parts)
+{
+    if (parts <= 0)
+        return;
+    _parts = parts;
+    Q_EMIT changed();
+}
+
+void CheckoutModel::divideByText(const QString &text)
+{
+    if (const std::optional<int> parts = parseShares(text))
+        divide(*parts);
+}
+
+void CheckoutModel::clearAmounts()
+{
+    _cashGiven = 0;
+    _parts = 1;
+    Q_EMIT changed();
+}
+
+void CheckoutModel::pay()
+{
+    if (_busy || !canPay())
+        return;
+
+    if (_approvedAmount) {
+        // The card was charged already; only the order is missing.
+        _busy = true;
+        Q_EMIT changed();
+        _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0);
+        return;
+    }
+
+    const PayMethod method = _method;
+    const double total = _state->cart().total();
+    const double due = amountDue(total, _parts);
+    if (isCashShort(method, _cashGiven, due)) {
+        Q_EMIT failed(cashShortMessage(_cashGiven, due));
+        return;
+    }
+    const double change = changeDue(method, _cashGiven, due);
+
+    _busy = true;
+    Q_EMIT changed();
+    if (method != PayMethod::card) {
+        _placeOrder(this, _state, placesPaid(method), paymentText(method), change);
+        return;
+    }
+    if (agentConnected()) {
+        _payByAgent(this, _state, QString::number(QDateTime::currentMSecsSinceEpoch()), due);
+        return;
+    }
+    _manual = total;
+    Q_EMIT changed();
+    Q_EMIT manualCardRequested(manualCardQuestion(total));
+}
+
+void CheckoutModel::answerManualCard(bool paid)
+{
+    if (!_manual)
+        return;
+    const double amount = *_manual;
+    _manual.reset();
+    if (!paid) {
+        _busy = false;
+        Q_EMIT changed();
+        return;
+    }
+    _onCardApproved(amount);
+    _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0);
+}
+
+QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPointer<AppState> state,
+                                             QString id, double due)
+{
+    AgentClient::Json answer;
+    try {
+        answer = co_await state->agent().payByCard(id, due);
+    } catch (const std::exception &error) {
+        if (self)
+            self->_onFailed(QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (!isCardApproved(answer)) {
+        if (self)
+            self->_onFailed(cardDeclineMessage(answer));
+        co_return;
+    }
+    if (self)
+        self->_onCardApproved(due);
+    if (state)
+        co_await _placeOrder(self, state, true, paymentText(PayMethod::card), 0.0);
+}
+
+QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> state,
+                                             bool paid, QString paymentText, double change)
+{
+    QString number;
+    try {
+        if (!state)
+            throw std::runtime_error("No session is open");
+        number = co_await state->placeOrder(paid, paymentText);
+    } catch (const std::exception &error) {
+        if (self)
+            self->_onFailed(QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (self)
+        self->_onPlaced(number, change);
+}
+
+void CheckoutModel::_onCardApproved(double amount)
+{
+    _approvedAmount = amount;
+    Q_EMIT changed();
+}
+
+void CheckoutModel::_onPlaced(const QString &number, double change)
+{
+    _approvedAmount.reset();
+    _busy = false;
+    Q_EMIT changed();
+    Q_EMIT placed(number, change, money(change));
+}
+
+void CheckoutModel::_onFailed(const QString &message)
+{
+    _busy = false;
+    Q_EMIT changed();
+    Q_EMIT failed(message);
+}

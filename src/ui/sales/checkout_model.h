@@ -1,0 +1,124 @@
+#pragma once
+
+#include "checkout_logic.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class AppState;
+
+// The checkout screen's state and its payment: method, cash handed over and shares, the figures
+// derived from the basket, and the steps of "Pay" (cash check, card payment through the agent or
+// confirmed by hand, placing the order).
+//
+// A card payment that was approved stays approved until its order is placed: when placing fails,
+// "Pay" retries only the placing, and the screen shows the payment as taken. It is forgotten only
+// when the screen is left, which the screen confirms with the operator first.
+class CheckoutModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(int method READ method WRITE setMethod NOTIFY changed)
+    Q_PROPERTY(double cashGiven READ cashGiven NOTIFY changed)
+    Q_PROPERTY(int parts READ parts NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(double due READ due NOTIFY changed)
+    Q_PROPERTY(QString dueText READ dueText NOTIFY changed)
+    Q_PROPERTY(QString cashText READ cashText NOTIFY changed)
+    Q_PROPERTY(QString changeText READ changeText NOTIFY changed)
+    Q_PROPERTY(QString perPersonLabel READ perPersonText NOTIFY changed)
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
+    Q_PROPERTY(bool agentConnected READ agentConnected NOTIFY changed)
+    Q_PROPERTY(QString agentLine READ agentLine NOTIFY changed)
+    Q_PROPERTY(QColor agentColor READ agentColor NOTIFY changed)
+    Q_PROPERTY(bool awaitingManualCard READ awaitingManualCard NOTIFY changed)
+    Q_PROPERTY(bool cardApproved READ cardApproved NOTIFY changed)
+    Q_PROPERTY(QString cardApprovedText READ cardApprovedText NOTIFY changed)
+
+public:
+    explicit CheckoutModel(QObject *parent = nullptr);
+
+    AppState *state() const { return _state; }
+    void setState(AppState *state);
+
+    int method() const { return static_cast<int>(_method); }
+    // While an approved card payment waits for its order, the method stays card.
+    void setMethod(int method);
+    double cashGiven() const { return _cashGiven; }
+    int parts() const { return _parts; }
+    bool busy() const { return _busy; }
+    bool canPay() const;
+
+    double total() const;
+    QString totalText() const;
+    double due() const { return amountDue(total(), _parts); }
+    QString dueText() const;
+    QString cashText() const;
+    QString changeText() const;
+    QString perPersonText() const { return perPersonLabel(_parts); }
+    // The basket's lines: [{qty: "2×  ", name: "Margherita · Large 14\"", amount: "£21.00"}].
+    QVariantList lines() const;
+    bool agentConnected() const;
+    QString agentLine() const;
+    QColor agentColor() const;
+    bool awaitingManualCard() const { return _manual.has_value(); }
+    bool cardApproved() const { return _approvedAmount.has_value(); }
+    QString cardApprovedText() const;
+
+    // The amount keys.
+    Q_INVOKABLE void addCash(double amount);
+    Q_INVOKABLE void exact();
+    Q_INVOKABLE void divide(int parts);
+    // The answer of the "Divide / N" dialog; anything but a whole number above 0 changes nothing.
+    Q_INVOKABLE void divideByText(const QString &text);
+    Q_INVOKABLE void clearAmounts();
+
+    // "Pay". Does nothing while a payment runs.
+    Q_INVOKABLE void pay();
+    // The operator's answer to the stand-alone card machine question.
+    Q_INVOKABLE void answerManualCard(bool paid);
+    // True when leaving now would drop a card payment that was taken but has no order yet.
+    Q_INVOKABLE bool leavingLosesPayment() const { return cardApproved(); }
+    Q_INVOKABLE bool isWide(double windowWidth) const { return isCheckoutWide(windowWidth); }
+
+Q_SIGNALS:
+    void stateChanged();
+    void changed();
+    // An error toast.
+    void failed(const QString &message);
+    // Ask the operator whether the stand-alone card machine took the payment.
+    void manualCardRequested(const QString &question);
+    // The order is stored; change is 0 when there is none to give.
+    void placed(const QString &number, double change, const QString &changeText);
+
+private:
+    // The steps after the operator's go-ahead. They run on when the screen closes meanwhile (an
+    // approved payment still gets its order); only what they show needs the model.
+    static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AppState> state, QString id,
+                                         double due);
+    static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> state, bool paid,
+                                         QString paymentText, double change);
+    void _onCardApproved(double amount);
+    void _onPlaced(const QString &number, double change);
+    void _onFailed(const QString &message);
+
+    QPointer<AppState> _state;
+    QMetaObject::Connection _stateConnection;
+    QMetaObject::Connection _cartConnection;
+    QMetaObject::Connection _agentConnection;
+    PayMethod _method = PayMethod::card;
+    double _cashGiven = 0;
+    int _parts = 1;
+    bool _busy = false;
+    // A payment waiting for the operator's answer about the card machine: the amount asked for.
+    std::optional<double> _manual;
+    // The amount of a card payment that was approved and whose order is not placed yet.
+    std::optional<double> _approvedAmount;
+};

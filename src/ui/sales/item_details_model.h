@@ -1,0 +1,101 @@
+#pragma once
+
+#include "item_details_logic.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+class AppState;
+
+// The item details screen's state: the product looked up in the loaded catalogue by its id, the
+// item being configured, its live price and the outlined group.
+//
+// The panels and pills are built once from `sizes` and `groups`, which stay the same while the
+// product does; what a tap changes (pill states, quantities, prices) is read through the functions
+// below, which take `revision` so that their bindings re-evaluate after every change without the
+// pills being rebuilt.
+class ItemDetailsModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(QString productId READ productId WRITE setProductId NOTIFY productChanged)
+    Q_PROPERTY(int service READ service WRITE setService NOTIFY changed)
+    Q_PROPERTY(bool ready READ ready NOTIFY productChanged)
+    Q_PROPERTY(QString productName READ productName NOTIFY productChanged)
+    Q_PROPERTY(bool hasSizeChoice READ hasSizeChoice NOTIFY productChanged)
+    Q_PROPERTY(QVariantList sizes READ sizes NOTIFY productChanged)
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY productChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+    Q_PROPERTY(double price READ price NOTIFY changed)
+    Q_PROPERTY(QString priceText READ priceText NOTIFY changed)
+    Q_PROPERTY(QString selectedSizeId READ selectedSizeId NOTIFY changed)
+    Q_PROPERTY(QString missingGroupId READ missingGroupId NOTIFY changed)
+
+public:
+    explicit ItemDetailsModel(QObject *parent = nullptr);
+    ~ItemDetailsModel() override;
+
+    AppState *state() const { return _state; }
+    void setState(AppState *state);
+    QString productId() const { return _productId; }
+    void setProductId(const QString &productId);
+    int service() const { return static_cast<int>(_service); }
+    void setService(int service);
+
+    bool ready() const { return _editor != nullptr; }
+    QString productName() const;
+    bool hasSizeChoice() const;
+    // [{id, name}] in product order.
+    QVariantList sizes() const { return _sizes; }
+    // [{id, name, multiple, addons: [{id, name, color}]}] in product order.
+    QVariantList groups() const { return _groups; }
+    int revision() const { return _revision; }
+    double price() const;
+    QString priceText() const;
+    QString selectedSizeId() const;
+    QString missingGroupId() const;
+    // The editor itself, for C++ callers (tests, benchmarks); null until the product is found.
+    const ItemEditor *editor() const { return _editor.get(); }
+
+    // Read by the pills; `revision` is only there to make bindings follow changes.
+    Q_INVOKABLE bool isOn(int group, int addon, int revision = 0) const;
+    // The quantity, or 0 when the pill shows no quantity controls (off, or not a quantity group).
+    Q_INVOKABLE int shownQty(int group, int addon, int revision = 0) const;
+    Q_INVOKABLE QString addonPrice(int group, int addon, int revision = 0) const;
+    // Translated, so it follows Tr.revision rather than this model's.
+    Q_INVOKABLE QString subtitle(int group, int trRevision = 0) const;
+    Q_INVOKABLE bool isWide(double windowWidth) const { return isItemDetailsWide(windowWidth); }
+
+    Q_INVOKABLE void selectSize(const QString &sizeId);
+    // A tap on an add-on pill; a refusal is reported through refused().
+    Q_INVOKABLE void tap(int group, int addon);
+    Q_INVOKABLE void step(int group, int addon, int delta);
+    // "Add to Basket": accepted() with the selection, or refused() with the required group outlined.
+    Q_INVOKABLE void add(const QString &note);
+
+Q_SIGNALS:
+    void stateChanged();
+    void productChanged();
+    void changed();
+    // Shown as an error toast, exactly as given.
+    void refused(const QString &message);
+    // The finished item: a QVariant holding an ItemSelection.
+    void accepted(const QVariant &selection);
+
+private:
+    void _load();
+    void _touch();
+
+    QPointer<AppState> _state;
+    QString _productId;
+    ServiceType _service = ServiceType::delivery;
+    std::unique_ptr<ItemEditor> _editor;
+    QVariantList _sizes;
+    QVariantList _groups;
+    int _revision = 0;
+};

@@ -1,0 +1,483 @@
+#include "support/fake_agent.h"
+#include "support/screen_fixture.h"
+#include "support/test_support.h"
+
+#include <QDeadlineTimer>
+#include <QQmlEngine>
+#include <QTest>
+#include <QUrl>
+
+using namespace testsupport;
+using Json = nlohmann::ordered_json;
+
+Q_DECLARE_METATYPE(nlohmann::ordered_json)
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+Product productOf(const Catalog &catalog, const char *id)
+{
+    for (const Product &product : catalog.products) {
+        if (product.id == QLatin1String(id))
+            return product;
+    }
+    qFatal("no product %s", id);
+}
+
+// The terminal in demo mode with the checkout open over a basket, and a local agent on loopback
+// that the test switches on when it needs it.
+struct Checkout
+{
+    ScreenFixture screen;
+    FakeAgent agent;
+
+    explicit Checkout(QSize size = QSize(1280, 800))
+        : screen(size)
+    {
+        agent.listen();
+        screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::milliseconds(800)});
+        screen.startDemo();
+    }
+
+    Cart &cart() { return screen.state().cart(); }
+
+    void add(const char *productId, const char *sizeId = nullptr)
+    {
+        ItemSelection selection(productOf(screen.state().catalog(), productId));
+        if (sizeId)
+            selection.sizeId = QString::fromLatin1(sizeId);
+        cart().add(selection);
+    }
+
+    // 13.50 + 3.50 + 4.50 + 2.00
+    void basketOf2350()
+    {
+        add("pizzadeal");
+        add("garlicbread");
+        add("fudge");
+        add("oj");
+        QCOMPARE(cart().total(), 23.5);
+    }
+
+    // 13.50 + 10.50 + 4.50 + 1.50
+    void basketOf30()
+    {
+        add("pizzadeal");
+        add("margherita", "l");
+        add("fudge");
+        add("coke");
+        QCOMPARE(cart().total(), 30.0);
+    }
+
+    bool connectAgent()
+    {
+        screen.config().setAgentUrl(agent.url());
+        QDeadlineTimer deadline(5000);
+        while (screen.state().agent().state() != AgentState::connected && !deadline.hasExpired())
+            QTest::qWait(10);
+        return screen.state().agent().state() == AgentState::connected;
+    }
+
+    void open()
+    {
+        QMetaObject::invokeMethod(screen.window(), "pushPage", Q_RETURN_ARG(QVariant, _page),
+                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
+                                  Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
+        screen.settle(400);
+    }
+
+    bool isOpen() const { return screen.isShown(s("checkoutPage")); }
+    QObject *model() const { return screen.find(s("checkoutModel")); }
+    bool busy() const { return model()->property("busy").toBool(); }
+    QString text(const char *name) const
+    {
+        QObject *object = screen.find(s(name));
+        return object ? object->property("text").toString() : QString();
+    }
+    // Open once its opening transition is over; closed once its closing one is.
+    bool dialogOpen(const char *name) const
+    {
+        QObject *dialog = screen.find(s(name));
+        return dialog && dialog->property("opened").toBool();
+    }
+    bool dialogClosed(const char *name) const
+    {
+        QObject *dialog = screen.find(s(name));
+        return !dialog || !dialog->property("visible").toBool();
+    }
+    int orderCount() { return static_cast<int>(screen.state().orders().size()); }
+    const OrderSummary &lastOrder() { return screen.state().orders().first(); }
+
+    // The card payment requests the agent received.
+    QList<Json> payRequests() const
+    {
+        QList<Json> requests;
+        for (const Json &message : agent.receivedJson()) {
+            if (message.value("action", "") == "pos.pay")
+                requests.append(message);
+        }
+        return requests;
+    }
+    QStringList printedReports() const
+    {
+        QStringList reports;
+        for (const Json &message : agent.receivedJson()) {
+            if (message.value("action", "") == "print")
+                reports.append(QString::fromStdString(message.at("reportDescription").get<std::string>()));
+        }
+        return reports;
+    }
+
+    // Answers every card payment request with the given record, under the request's id.
+    void answerPayments(Json answer)
+    {
+        agent.setResponder([answer](const Json &request) -> QList<AgentFrame> {
+            if (request.value("action", "") != "pos.pay")
+                return {};
+            Json reply = {{"action", "pos.pay.result"}, {"id", request.at("id")}};
+            for (const auto &[key, value] : answer.items())
+                reply[key] = value;
+            return {AgentFrame::json(reply)};
+        });
+    }
+
+private:
+    QVariant _page;
+};
+
+} // namespace
+
+class TestCheckoutScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensOnCardWithTheBasket()
+    {
+        Checkout c;
+        c.add("margherita", "l");
+        c.add("margherita", "l");
+        c.add("coke");
+        c.open();
+        QVERIFY(c.isOpen());
+        QCOMPARE(c.model()->property("method").toInt(), 1);
+        QCOMPARE(c.text("checkoutTotal"), s("Total: £22.50"));
+        QCOMPARE(c.text("totalRowValue"), s("£22.50"));
+        QVERIFY(c.screen.isShown(s("checkoutLine0")));
+        QCOMPARE(c.screen.find(s("checkoutLine0"))->property("prefix").toString(), s("2×  "));
+        QCOMPARE(c.screen.find(s("checkoutLine0"))->property("label").toString(),
+                 s("Margherita · Large 14\""));
+        QCOMPARE(c.text("checkoutLine0Value"), s("£21.00"));
+        QCOMPARE(c.screen.find(s("checkoutLine1"))->property("label").toString(), s("Coca-Cola 330ml"));
+        QVERIFY(!c.screen.isShown(s("perPersonRow")));
+        QVERIFY(!c.screen.isShown(s("cashRow")));
+        QVERIFY(c.screen.item(s("payButton"))->isEnabled());
+
+        // Without an agent the card is confirmed by hand; with one, the terminal takes it.
+        QVERIFY(c.screen.isShown(s("agentStatus")));
+        QCOMPARE(c.screen.find(s("agentStatus"))->property("label").toString(),
+                 s("No local agent – confirm the payment manually"));
+        QCOMPARE(c.screen.find(s("agentStatus"))->property("color").value<QColor>().rgba(), QRgb(0xFFFB8C00));
+        QVERIFY(c.connectAgent());
+        QTRY_COMPARE(c.screen.find(s("agentStatus"))->property("label").toString(),
+                     s("Card terminal via local agent"));
+        QCOMPARE(c.screen.find(s("agentStatus"))->property("color").value<QColor>().rgba(), QRgb(0xFF3DB24B));
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(!c.screen.isShown(s("agentStatus")));
+        QVERIFY(c.screen.isShown(s("cashRow")));
+    }
+
+    void cashWithChange()
+    {
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        c.basketOf2350();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(c.screen.tap(s("cash20")));
+        QVERIFY(c.screen.tap(s("cash5")));
+        QCOMPARE(c.text("cashRowValue"), s("£25.00"));
+        QCOMPARE(c.text("changeRowValue"), s("£1.50"));
+
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.text("placedTitle"), s("Order placed #1043"));
+        QVERIFY(c.screen.isShown(s("placedChange")));
+        QCOMPARE(c.text("placedChange"), s("Change: £1.50"));
+        QCOMPARE(c.orderCount(), before + 1);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Cash"));
+        QCOMPARE(c.lastOrder().total, 23.5);
+        QVERIFY(c.cart().isEmpty());
+        QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket"), s("Receipt58m")}));
+        QVERIFY(c.payRequests().isEmpty());
+
+        QVERIFY(c.screen.tap(s("placedClose")));
+        QTRY_VERIFY(!c.isOpen());
+        QVERIFY(c.screen.isShown(s("homeShell")));
+    }
+
+    void cashShortOfTheAmountDue()
+    {
+        Checkout c;
+        c.basketOf2350();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(c.screen.tap(s("cash20")));
+        QCOMPARE(c.text("changeRowValue"), s("£0.00"));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QCOMPARE(c.screen.toastText(), s("Cash given (£20.00) is less than the amount due (£23.50)"));
+        QVERIFY(c.screen.toastIsError());
+        QVERIFY(!c.busy());
+        QVERIFY(c.screen.isShown(s("payButton")));
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().total(), 23.5);
+        QVERIFY(c.dialogClosed("placedDialog"));
+    }
+
+    void cashWithinATenthOfAPennyAndNoCash()
+    {
+        Checkout c;
+        c.basketOf2350();
+        c.open();
+        c.model()->setProperty("method", 0);
+        QMetaObject::invokeMethod(c.model(), "addCash", Q_ARG(double, 23.4995));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QVERIFY(!c.screen.isShown(s("placedChange")));
+        QCOMPARE(c.lastOrder().paymentMethod, s("Cash"));
+        QVERIFY(c.screen.tap(s("placedClose")));
+        QTRY_VERIFY(!c.isOpen());
+
+        // No cash entered skips the check: paid, no change.
+        c.basketOf2350();
+        c.open();
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QVERIFY(!c.screen.isShown(s("placedChange")));
+    }
+
+    void splitInTwoPaysOneShareByAgent()
+    {
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        c.answerPayments({{"status", "approved"}});
+        c.basketOf30();
+        c.open();
+        QVERIFY(c.screen.tap(s("divide2Key")));
+        QVERIFY(c.screen.isShown(s("perPersonRow")));
+        QCOMPARE(c.screen.find(s("perPersonRow"))->property("label").toString(), s("Per person (÷2)"));
+        QCOMPARE(c.text("perPersonRowValue"), s("£15.00"));
+        QVERIFY(c.screen.tap(s("exactKey")));
+        QCOMPARE(c.model()->property("cashGiven").toDouble(), 15.0);
+
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.payRequests().size(), 1);
+        const Json request = c.payRequests().at(0);
+        QCOMPARE(request.at("total").dump(), std::string("15.0"));
+        QVERIFY(request.at("id").is_string());
+        QVERIFY(QString::fromStdString(request.at("id").get<std::string>()).toLongLong() > 1'600'000'000'000);
+        // The order is the whole basket, paid by card; the card shows no change.
+        QCOMPARE(c.lastOrder().total, 30.0);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+        QVERIFY(!c.screen.isShown(s("placedChange")));
+        QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket"), s("Receipt58m")}));
+    }
+
+    void divideByN()
+    {
+        Checkout c;
+        c.basketOf30();
+        c.open();
+        QMetaObject::invokeMethod(c.model(), "addCash", Q_ARG(double, 10));
+
+        for (const char *answer : {"0", "-2", "abc", ""}) {
+            QVERIFY(c.screen.tap(s("divideNKey")));
+            QTRY_VERIFY(c.dialogOpen("sharesDialog"));
+            QCOMPARE(c.text("sharesField"), s("3"));
+            QVERIFY(c.screen.item(s("sharesField"))->hasActiveFocus());
+            c.screen.find(s("sharesField"))->setProperty("text", s(answer));
+            QVERIFY(c.screen.tap(s("sharesSave")));
+            QTRY_VERIFY(c.dialogClosed("sharesDialog"));
+            QCOMPARE(c.model()->property("parts").toInt(), 1);
+        }
+
+        // Closing the dialog any other way changes nothing either.
+        QVERIFY(c.screen.tap(s("divideNKey")));
+        QTRY_VERIFY(c.dialogOpen("sharesDialog"));
+        QTest::keyClick(c.screen.window(), Qt::Key_Escape);
+        QTRY_VERIFY(c.dialogClosed("sharesDialog"));
+        QCOMPARE(c.model()->property("parts").toInt(), 1);
+        QVERIFY(c.isOpen());
+
+        QVERIFY(c.screen.tap(s("divideNKey")));
+        QTRY_VERIFY(c.dialogOpen("sharesDialog"));
+        c.screen.find(s("sharesField"))->setProperty("text", s("4"));
+        QVERIFY(c.screen.tap(s("sharesSave")));
+        QTRY_VERIFY(c.dialogClosed("sharesDialog"));
+        QCOMPARE(c.screen.find(s("perPersonRow"))->property("label").toString(), s("Per person (÷4)"));
+        QCOMPARE(c.text("perPersonRowValue"), s("£7.50"));
+        QCOMPARE(c.model()->property("cashGiven").toDouble(), 10.0);
+
+        // "C" restores one share and no cash.
+        QVERIFY(c.screen.tap(s("clearKey")));
+        QCOMPARE(c.model()->property("parts").toInt(), 1);
+        QCOMPARE(c.model()->property("cashGiven").toDouble(), 0.0);
+        QVERIFY(!c.screen.isShown(s("perPersonRow")));
+    }
+
+    void cardAnswersFromTheAgent_data()
+    {
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<QString>("toast"); // empty: approved
+        QTest::addRow("success") << Json{{"success", true}} << QString();
+        QTest::addRow("status approved") << Json{{"status", "approved"}} << QString();
+        QTest::addRow("approved flag") << Json{{"approved", true}} << QString();
+        QTest::addRow("declined") << Json{{"success", false}} << s("Payment declined");
+        QTest::addRow("declined with message")
+            << Json{{"success", false}, {"message", "Insufficient funds"}} << s("Insufficient funds");
+        QTest::addRow("no answer") << Json() << s("Payment timed out");
+    }
+
+    void cardAnswersFromTheAgent()
+    {
+        QFETCH(Json, answer);
+        QFETCH(QString, toast);
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        if (!answer.is_null())
+            c.answerPayments(answer);
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(!c.busy());
+        QCOMPARE(c.payRequests().size(), 1);
+        QCOMPARE(c.payRequests().at(0).at("total").dump(), std::string("30.0"));
+        if (toast.isEmpty()) {
+            QTRY_VERIFY(c.dialogOpen("placedDialog"));
+            QCOMPARE(c.orderCount(), before + 1);
+            QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+            QVERIFY(c.cart().isEmpty());
+        } else {
+            QCOMPARE(c.screen.toastText(), toast);
+            QVERIFY(c.screen.toastIsError());
+            QCOMPARE(c.orderCount(), before);
+            QCOMPARE(c.cart().total(), 30.0);
+            QVERIFY(c.screen.isShown(s("payButton")));
+            QVERIFY(!c.model()->property("cardApproved").toBool());
+            if (answer.is_null())
+                QTRY_VERIFY(c.agent.receivedActions().contains(s("pos.pay.cancel")));
+        }
+    }
+
+    void cardByHand()
+    {
+        Checkout c;
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("divide2Key")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("manualCardDialog"));
+        // The whole total, also when the bill is divided.
+        QCOMPARE(c.text("manualCardQuestion"),
+                 s("Take £30.00 on the card machine.\nWas the payment successful?"));
+        QVERIFY(c.busy());
+
+        QVERIFY(c.screen.tap(s("manualCardCancel")));
+        QTRY_VERIFY(c.dialogClosed("manualCardDialog"));
+        QTRY_VERIFY(!c.busy());
+        QVERIFY(c.screen.item(s("payButton"))->isEnabled());
+        QCOMPARE(c.orderCount(), before);
+
+        // Closing the dialog any other way is a no as well.
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("manualCardDialog"));
+        QTest::keyClick(c.screen.window(), Qt::Key_Escape);
+        QTRY_VERIFY(c.dialogClosed("manualCardDialog"));
+        QTRY_VERIFY(!c.busy());
+        QVERIFY(c.isOpen());
+        QCOMPARE(c.orderCount(), before);
+
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("manualCardDialog"));
+        QVERIFY(c.screen.tap(s("manualCardPaid")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.orderCount(), before + 1);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+        QCOMPARE(c.lastOrder().total, 30.0);
+    }
+
+    void payByLinkPlacesUnpaidAtOnce()
+    {
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        c.basketOf2350();
+        c.open();
+        QVERIFY(c.screen.tap(s("methodLink")));
+        QMetaObject::invokeMethod(c.model(), "addCash", Q_ARG(double, 50));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QVERIFY(c.dialogClosed("manualCardDialog"));
+        QVERIFY(!c.screen.isShown(s("placedChange")));
+        QCOMPARE(c.lastOrder().paymentMethod, s("Unpaid")); // how the demo source lists unpaid orders
+        QVERIFY(c.payRequests().isEmpty());
+        // Unpaid: the kitchen ticket only.
+        QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket")}));
+        c.screen.settle(100);
+        QCOMPARE(c.printedReports(), QStringList({s("KitchenTicket")}));
+    }
+
+    void secondPayWhileOneRunsStartsNothing()
+    {
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        // A spinner stands in for the button; even a call straight to the model does nothing.
+        QVERIFY(c.busy());
+        QVERIFY(c.screen.isShown(s("paySpinner")));
+        QVERIFY(!c.screen.tap(s("payButton")));
+        QMetaObject::invokeMethod(c.model(), "pay");
+        c.screen.settle(100);
+        QCOMPARE(c.payRequests().size(), 1);
+
+        const Json request = c.payRequests().at(0);
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", request.at("id")}, {"success", true}});
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.lastOrder().total, 30.0);
+        QCOMPARE(c.payRequests().size(), 1);
+    }
+
+    void leavingWithoutAPaymentTakenNeedsNoConfirmation()
+    {
+        Checkout c;
+        c.basketOf30();
+        c.open();
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(c.screen.tap(s("cash50")));
+        QVERIFY(c.screen.tap(s("checkoutBack")));
+        QTRY_VERIFY(!c.isOpen());
+        QVERIFY(c.dialogClosed("leaveDialog"));
+        QCOMPARE(c.cart().total(), 30.0);
+
+        // A new checkout starts afresh.
+        c.open();
+        QCOMPARE(c.model()->property("method").toInt(), 1);
+        QCOMPARE(c.model()->property("cashGiven").toDouble(), 0.0);
+        QCOMPARE(c.model()->property("parts").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestCheckoutScreens)
+#include "tst_checkout_screens.moc"
