@@ -5,8 +5,10 @@
 #include "formats.h"
 #include "login/login_model.h"
 #include "login/server_dialog_model.h"
+#include "sales/basket_model.h"
 #include "sales/checkout_model.h"
 #include "sales/item_details_model.h"
+#include "sales/sales_model.h"
 #include "shell/shell_logic.h"
 #include "shell/shell_model.h"
 #include "state/app_state.h"
@@ -42,4 +44,10 @@ void registerScreenTypes(const char *uri)
     qmlRegisterType<ServerDialogModel>(uri, 1, 0, "ServerDialogModel");
     qmlRegisterType<ItemDetailsModel>(uri, 1, 0, "ItemDetailsModel");
     qmlRegisterType<CheckoutModel>(uri, 1, 0, "CheckoutModel");
+    qmlRegisterType<SalesModel>(uri, 1, 0, "SalesModel");
+    qmlRegisterUncreatableType<ProductListModel>(uri, 1, 0, "ProductListModel",
+                                                 QStringLiteral("Made by SalesModel"));
+    qmlRegisterType<BasketModel>(uri, 1, 0, "BasketModel");
+    qmlRegisterUncreatableType<BasketLinesModel>(uri, 1, 0, "BasketLinesModel",
+                                                 QStringLiteral("Made by BasketModel"));
 }

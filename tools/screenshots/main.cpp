@@ -145,6 +145,44 @@ QString silentAgentUrl()
     return QStringLiteral("ws://127.0.0.1:%1").arg(server->serverPort());
 }
 
+// The sales screen with a basket of a few lines: a configured pizza, two of a side, a drink with a
+// note, a table, a customer, a discount and tips.
+void salesWithBasket(AppRoot &root)
+{
+    showTab(root, 0);
+    AppState &state = *root.state();
+    const auto productOf = [&state](const char *id) {
+        for (const Product &product : state.catalog().products) {
+            if (product.id == QLatin1String(id))
+                return product;
+        }
+        return Product();
+    };
+    Cart &cart = state.cart();
+    ItemSelection pizza(productOf("pepperoni"));
+    pizza.sizeId = QStringLiteral("l");
+    for (const AddonGroup &group : pizza.product.groups) {
+        for (const Addon &addon : group.addons) {
+            if (addon.id == QLatin1String("stuffed") || addon.id == QLatin1String("mushroom"))
+                cart.engine().toggle(pizza, group, addon);
+        }
+    }
+    cart.add(pizza);
+    cart.add(ItemSelection(productOf("chips")));
+    cart.add(ItemSelection(productOf("chips")));
+    ItemSelection cola(productOf("coke"));
+    cola.note = QStringLiteral("No ice");
+    cart.add(cola);
+    cart.selectTable(QStringLiteral("T4"));
+    cart.setCustomer(QStringLiteral("Eleanor Whitcombe"), QStringLiteral("07700 900142"), QString());
+    cart.setAdjustments(12.5, std::nullopt, std::nullopt, 2.0);
+}
+
+QObject *salesPage(AppRoot &root)
+{
+    return find(root.window(), "salesPage");
+}
+
 QList<Screen> screens()
 {
     return {
@@ -158,6 +196,35 @@ QList<Screen> screens()
         {QStringLiteral("shell-orders"), [](AppRoot &root) { showTab(root, 1); }},
         {QStringLiteral("shell-tables"), [](AppRoot &root) { showTab(root, 2); }},
         {QStringLiteral("shell-management"), [](AppRoot &root) { showTab(root, 3); }},
+        {QStringLiteral("sales-menu"), salesWithBasket},
+        {QStringLiteral("sales-search"),
+         [](AppRoot &root) {
+             salesWithBasket(root);
+             if (QObject *model = find(root.window(), "salesModel"))
+                 model->setProperty("query", QStringLiteral("chi"));
+         }},
+        {QStringLiteral("sales-customer"),
+         [](AppRoot &root) {
+             salesWithBasket(root);
+             QMetaObject::invokeMethod(salesPage(root), "editCustomer");
+         }},
+        {QStringLiteral("sales-amount-dialog"),
+         [](AppRoot &root) {
+             salesWithBasket(root);
+             QMetaObject::invokeMethod(salesPage(root), "askAmount",
+                                       Q_ARG(QVariant, QStringLiteral("discount")));
+         }},
+        {QStringLiteral("sales-note-dialog"),
+         [](AppRoot &root) {
+             salesWithBasket(root);
+             QMetaObject::invokeMethod(salesPage(root), "editNote");
+         }},
+        {QStringLiteral("sales-basket-sheet"),
+         [](AppRoot &root) {
+             // The sheet belongs to the narrow layout; at a wide size this shows the side basket.
+             salesWithBasket(root);
+             QMetaObject::invokeMethod(salesPage(root), "openBasket");
+         }},
         {QStringLiteral("shell-operator-menu"),
          [](AppRoot &root) {
              showTab(root, 0);

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import "../widgets"
+import "../sales"
 import Olvento.Core
 
 // The working frame of a session: header, the selected tab's screen, the tab bar. All four tab
@@ -39,7 +40,7 @@ Page {
             Layout.fillHeight: true
             currentIndex: shellTab.index
 
-            TabPlaceholder { title: "Menu"; iconName: "restaurant_menu"; shellTab: shellTab }
+            SalesPage { sheetLayer: shell }
             TabPlaceholder { title: "Orders"; iconName: "receipt_long"; shellTab: shellTab }
             TabPlaceholder { title: "Tables"; iconName: "table_restaurant"; shellTab: shellTab }
             TabPlaceholder { title: "Management"; iconName: "dashboard_customize"; shellTab: shellTab }

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// Asks for one amount. "Save" answers with the number typed (0 when it is not a number), "Remove"
+// with 0; closing it any other way answers nothing.
+Dialog {
+    id: dialog
+
+    property string startText
+    property string suffix: "£"
+    // Reads the field's text as a number.
+    property var parse: null
+    // Called with the number chosen.
+    property var resultHandler: null
+
+    function answer(value) {
+        const callback = resultHandler
+        resultHandler = null
+        close()
+        if (callback)
+            callback(value)
+    }
+
+    objectName: "amountDialog"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(360, (parent ? parent.width : 400) - 24)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onOpened: field.forceActiveFocus()
+    onClosed: destroy()
+
+    TextField {
+        id: field
+
+        objectName: "amountField"
+        width: parent.width
+        text: dialog.startText
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        selectByMouse: true
+        rightPadding: mirrored ? 0 : suffixLabel.implicitWidth + 8
+        leftPadding: mirrored ? suffixLabel.implicitWidth + 8 : 0
+        onAccepted: saveButton.clicked()
+
+        Label {
+            id: suffixLabel
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: dialog.suffix
+            color: "#7A8794"
+            font.pixelSize: 16
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "amountRemove"
+            flat: true
+            text: Tr.t("Remove", Tr.revision)
+            onClicked: dialog.answer(0)
+        }
+        Button {
+            id: saveButton
+            objectName: "amountSave"
+            highlighted: true
+            text: Tr.t("Save", Tr.revision)
+            onClicked: dialog.answer(dialog.parse ? dialog.parse(field.text) : Number(field.text) || 0)
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import "../widgets"
+import Olvento.Core
+
+// The narrow layout's basket button: count and total, always enabled; it opens the basket sheet.
+ActionButton {
+    required property BasketModel basket
+
+    objectName: "basketBar"
+    buttonHeight: 56
+    color: "#3DB24B"
+    iconName: "shopping_cart"
+    label: basket.barLabel
+}

@@ -1,0 +1,202 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// One basket line: minus, quantity, plus, what it is, and its amount. Swiping it from the end
+// edge toward the start removes it.
+SwipeDelegate {
+    id: line
+
+    required property BasketModel basket
+    required property int index
+    required property string lineKey
+    required property string name
+    required property string sizeName
+    required property int qty
+    required property string amountText
+    required property var removed
+    required property var added
+    required property string note
+
+    objectName: "basketLine" + index
+    padding: 0
+    topPadding: 8
+    bottomPadding: 8
+    leftPadding: 8
+    rightPadding: 12
+    hoverEnabled: false
+
+    // The delete side sits at the end edge: the right, or the left when written right to left.
+    swipe.right: mirrored ? null : deleteSide
+    swipe.left: mirrored ? deleteSide : null
+    swipe.onCompleted: basket.remove(index)
+
+    Component {
+        id: deleteSide
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#E53935"
+
+            MaterialIcon {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                name: "delete"
+                color: "white"
+            }
+        }
+    }
+
+    background: Rectangle {
+        color: "white"
+
+        Rectangle {
+            // The divider between this line and the one above.
+            visible: line.index > 0
+            width: parent.width
+            height: 1
+            color: "#E1E7EE"
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 0
+
+        QtyButton {
+            objectName: "lineMinus" + line.index
+            Layout.alignment: Qt.AlignTop
+            iconName: "remove"
+            color: "#E53935"
+            onClicked: line.basket.changeQty(line.index, -1)
+        }
+        Label {
+            objectName: "lineQty" + line.index
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 10
+            Layout.minimumWidth: 22
+            horizontalAlignment: Text.AlignHCenter
+            text: line.qty
+            color: "#263238"
+            font.pixelSize: 18
+            font.bold: true
+        }
+        QtyButton {
+            objectName: "linePlus" + line.index
+            Layout.alignment: Qt.AlignTop
+            iconName: "add"
+            color: "#3DB24B"
+            onClicked: line.basket.changeQty(line.index, 1)
+        }
+
+        ColumnLayout {
+            // Takes whatever width the buttons and the amount leave.
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 12
+            Layout.leftMargin: 6
+            Layout.rightMargin: 6
+            spacing: 3
+
+            Flow {
+                Layout.fillWidth: true
+                spacing: 6
+
+                Label {
+                    width: Math.min(implicitWidth, parent.width)
+                    text: line.name
+                    color: "#263238"
+                    font.bold: true
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    width: Math.min(implicitWidth, parent.width)
+                    visible: line.sizeName !== ""
+                    height: visible ? implicitHeight : 0
+                    topPadding: 2
+                    text: line.sizeName
+                    color: "#7A8794"
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                }
+            }
+            Flow {
+                Layout.fillWidth: true
+                visible: line.removed.length > 0 || line.added.length > 0
+                spacing: 6
+
+                Repeater {
+                    model: line.removed
+                    delegate: Label {
+                        required property string modelData
+                        text: "-" + modelData
+                        color: "#E53935"
+                        font.pixelSize: 12
+                    }
+                }
+                Repeater {
+                    model: line.added
+                    delegate: Label {
+                        required property string modelData
+                        text: "+" + modelData
+                        color: "#2E7D32"
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: line.note !== ""
+                text: "📝 " + line.note
+                color: "#607D8B"
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Label {
+            objectName: "lineAmount" + line.index
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 12
+            text: line.amountText
+            color: "#E53935"
+            font.bold: true
+            font.pixelSize: 14
+        }
+    }
+
+    component QtyButton: AbstractButton {
+        id: qtyButton
+
+        property string iconName
+        property color color
+
+        implicitWidth: 48
+        implicitHeight: 48
+        background: Item {
+            Rectangle {
+                anchors.centerIn: parent
+                width: 32
+                height: 32
+                radius: 16
+                color: qtyButton.color
+                opacity: qtyButton.pressed ? 0.75 : 1
+            }
+        }
+        contentItem: Item {
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: qtyButton.iconName
+                size: 20
+                color: "white"
+            }
+        }
+    }
+}

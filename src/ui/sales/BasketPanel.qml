@@ -1,0 +1,249 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The basket: header with count, table and customer; the lines; the adjustments; the sums; and
+// the two order buttons.
+Panel {
+    id: panel
+
+    required property SalesModel sales
+    required property BasketModel basket
+    // True inside the narrow layout's bottom sheet.
+    property bool inSheet: false
+
+    signal editCustomer
+    signal askAmount(string field)
+    signal editNote
+    signal openCheckout
+
+    objectName: inSheet ? "sheetBasketPanel" : "basketPanel"
+    padding: 0
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 6
+            Layout.topMargin: 6
+            Layout.preferredHeight: 52
+            spacing: 8
+
+            Label {
+                text: Tr.t("Basket", Tr.revision)
+                color: "#263238"
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+                Layout.maximumWidth: implicitWidth
+                Layout.fillWidth: true
+            }
+            Badge {
+                objectName: "basketBadge"
+                text: panel.basket.itemCount
+            }
+            Item { Layout.fillWidth: true }
+            Rectangle {
+                objectName: "tableChip"
+                visible: panel.basket.hasTable
+                Layout.preferredHeight: 34
+                Layout.maximumWidth: 150
+                Layout.preferredWidth: chipRow.implicitWidth + 12
+                radius: 8
+                color: "#EEF2F6"
+
+                RowLayout {
+                    id: chipRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    spacing: 4
+
+                    MaterialIcon {
+                        name: "table_restaurant"
+                        size: 18
+                        color: "#455A64"
+                    }
+                    Label {
+                        objectName: "tableChipText"
+                        Layout.fillWidth: true
+                        text: panel.basket.tableText
+                        color: "#263238"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                    }
+                    AbstractButton {
+                        objectName: "tableChipDelete"
+                        Layout.preferredWidth: 32
+                        Layout.fillHeight: true
+                        onClicked: panel.basket.clearTable()
+                        contentItem: MaterialIcon {
+                            name: "cancel"
+                            size: 18
+                            color: "#7A8794"
+                        }
+                    }
+                }
+            }
+            ToolButton {
+                objectName: "customerButton"
+                implicitWidth: 48
+                implicitHeight: 48
+                ToolTip.visible: hovered
+                ToolTip.text: Tr.t("Customer", Tr.revision)
+                onClicked: panel.editCustomer()
+                contentItem: MaterialIcon {
+                    objectName: "customerIcon"
+                    name: "person_add"
+                    color: panel.basket.customerActive ? Config.brand.primaryColor : "#7A8794"
+                }
+            }
+        }
+
+        Label {
+            objectName: "customerLine"
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.bottomMargin: 6
+            visible: text !== ""
+            text: panel.basket.customerLine
+            color: "#7A8794"
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+
+        Divider {}
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            EmptyState {
+                objectName: "basketEmpty"
+                anchors.fill: parent
+                visible: panel.basket.isEmpty
+                iconName: "shopping_cart"
+                message: Tr.t("Empty basket", Tr.revision)
+            }
+            ListView {
+                objectName: "basketLines"
+                anchors.fill: parent
+                visible: !panel.basket.isEmpty
+                model: panel.basket.lines
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: BasketLine {
+                    basket: panel.basket
+                    width: ListView.view.width
+                }
+            }
+        }
+
+        Divider {}
+
+        Adjustments {
+            objectName: "adjustments"
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            onExtra: panel.askAmount("extra")
+            onDiscount: panel.askAmount("discount")
+            onTips: panel.askAmount("tips")
+            onNote: panel.editNote()
+            onClear: panel.basket.clear()
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.topMargin: 4
+            spacing: 2
+
+            Repeater {
+                objectName: "sumRows"
+                model: panel.basket.sumRows
+
+                delegate: RowLayout {
+                    required property var modelData
+                    required property int index
+
+                    objectName: "sumRow" + index
+                    Layout.fillWidth: true
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: parent.modelData.label
+                        color: "#7A8794"
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        text: parent.modelData.amount
+                        color: "#7A8794"
+                        font.pixelSize: 13
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+
+                Label {
+                    Layout.fillWidth: true
+                    text: Tr.t("Total", Tr.revision)
+                    color: "#263238"
+                    font.pixelSize: 18
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "basketTotal"
+                    text: panel.basket.totalText
+                    color: "#E53935"
+                    font.pixelSize: 22
+                    font.weight: Font.ExtraBold
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 10
+            Layout.topMargin: 6
+            spacing: 8
+
+            ActionButton {
+                objectName: "orderButton"
+                Layout.preferredWidth: 1
+                label: Tr.t("Order", Tr.revision)
+                color: Theme.primary
+                enabled: panel.sales.canOrder
+                onTapped: panel.sales.placeUnpaid()
+            }
+            ActionButton {
+                objectName: "orderPayButton"
+                Layout.preferredWidth: 2
+                label: Tr.t("Order and Pay", Tr.revision)
+                color: "#3DB24B"
+                enabled: panel.sales.canOrder
+                onTapped: panel.openCheckout()
+            }
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        Layout.preferredHeight: 1
+        color: "#E1E7EE"
+    }
+}

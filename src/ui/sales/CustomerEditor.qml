@@ -1,0 +1,145 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The customer of the basket, in a side panel. "Save" closes it with the three texts exactly as
+// typed; "Cancel", the close button or a tap outside close it with nothing.
+SidePanelScaffold {
+    id: editor
+
+    property string phone
+    property string name
+    property string address
+
+    objectName: "customerEditor"
+    title: Tr.t("Customer", Tr.revision)
+
+    actions: [
+        Button {
+            objectName: "customerCancel"
+            flat: true
+            text: Tr.t("Cancel", Tr.revision)
+            implicitHeight: 48
+            onClicked: if (editor.panelHost) editor.panelHost.finish(undefined)
+        },
+        Button {
+            objectName: "customerSave"
+            highlighted: true
+            text: Tr.t("Save", Tr.revision)
+            implicitHeight: 48
+            onClicked: {
+                if (editor.panelHost)
+                    editor.panelHost.finish({ name: nameField.text, phone: phoneField.text, address: addressField.text })
+            }
+        }
+    ]
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: fields.implicitHeight + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: fields
+
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 6
+
+            FieldLabel { text: Tr.t("Phone", Tr.revision) }
+            CustomerField {
+                id: phoneField
+                objectName: "customerPhone"
+                iconName: "phone"
+                text: editor.phone
+                inputMethodHints: Qt.ImhDialableCharactersOnly
+            }
+            FieldLabel { text: Tr.t("Name", Tr.revision) }
+            CustomerField {
+                id: nameField
+                objectName: "customerName"
+                iconName: "person"
+                text: editor.name
+            }
+            FieldLabel { text: Tr.t("Address", Tr.revision) }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.max(76, addressField.implicitHeight)
+                radius: 10
+                color: "white"
+                border.width: addressField.activeFocus ? 2 : 1
+                border.color: addressField.activeFocus ? addressField.Material.primary : "#E1E7EE"
+
+                MaterialIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.top: parent.top
+                    anchors.topMargin: 14
+                    name: "home"
+                    size: 20
+                    color: addressField.activeFocus ? addressField.Material.primary : "#7A8794"
+                }
+                TextArea {
+                    id: addressField
+
+                    objectName: "customerAddress"
+                    anchors.fill: parent
+                    text: editor.address
+                    wrapMode: TextEdit.Wrap
+                    selectByMouse: true
+                    inputMethodHints: Qt.ImhMultiLine
+                    leftPadding: mirrored ? 12 : 42
+                    rightPadding: mirrored ? 42 : 12
+                    topPadding: 14
+                    bottomPadding: 10
+                    background: null
+                }
+            }
+        }
+    }
+
+    component FieldLabel: Label {
+        Layout.topMargin: 6
+        color: "#455A64"
+        font.pixelSize: 13
+        font.weight: Font.Medium
+    }
+
+    component CustomerField: TextField {
+        id: field
+
+        property string iconName
+
+        Layout.fillWidth: true
+        Layout.preferredHeight: 52
+        leftPadding: mirrored ? 12 : 42
+        rightPadding: mirrored ? 42 : 12
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
+        selectByMouse: true
+
+        background: Rectangle {
+            radius: 10
+            color: "white"
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+        }
+
+        MaterialIcon {
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            name: field.iconName
+            size: 20
+            color: field.activeFocus ? field.Material.primary : "#7A8794"
+        }
+    }
+}

@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import "../widgets"
+import Olvento.Core
+
+// The order-taking screen: service type, categories or search, products, and the basket. At 1000
+// wide and more, categories, menu and basket stand side by side; below, one column with category
+// chips and a basket bar that opens the basket in a bottom sheet.
+// (No bound components here: the window and the sheet create this file's components in their own
+// contexts.)
+Item {
+    id: page
+
+    // What the basket sheet covers (the whole shell); pages pushed above the shell cover the sheet.
+    property Item sheetLayer: page
+    readonly property bool wide: salesModel.isWide(width)
+
+    function openCheckout() {
+        ApplicationWindow.window.pushPage(checkoutPage, {})
+    }
+
+    function openDetails(productId, service) {
+        ApplicationWindow.window.pushPage(itemDetailsPage, { productId: productId, service: service },
+                                          result => salesModel.addSelection(result))
+    }
+
+    function askAmount(field) {
+        const titles = { extra: "Extra", discount: "Discount", tips: "Tips" }
+        const current = field === "extra" ? Basket.extraCharge
+                      : field === "discount" ? Basket.discountPercent : Basket.tips
+        const dialog = amountDialog.createObject(Overlay.overlay, {
+            title: Tr.t(titles[field], Tr.revision),
+            startText: basketModel.startText(current),
+            suffix: field === "discount" ? "%" : "£",
+            parse: text => basketModel.parseAmount(text),
+            resultHandler: value => basketModel.setAmount(field, value)
+        })
+        dialog.open()
+        return dialog
+    }
+
+    function editNote() {
+        const dialog = noteDialog.createObject(Overlay.overlay, {
+            startText: Basket.note,
+            resultHandler: text => basketModel.setNote(text)
+        })
+        dialog.open()
+        return dialog
+    }
+
+    function editCustomer() {
+        return ApplicationWindow.window.showSidePanel(customerEditor, {
+            phone: Basket.phone,
+            name: Basket.customerName,
+            address: Basket.address
+        }, 0.42, result => {
+            if (result)
+                basketModel.setCustomer(result.name, result.phone, result.address)
+        })
+    }
+
+    function openBasket() {
+        sheet.open()
+    }
+
+    function showToast(message, error) {
+        ApplicationWindow.window.showToast(message, error)
+    }
+
+    objectName: "salesPage"
+    // A window widened past the breakpoint shows the basket beside the menu: the sheet has no place there.
+    onWideChanged: if (wide) sheet.close()
+
+    SalesModel {
+        id: salesModel
+
+        objectName: "salesModel"
+        state: App
+        onDetailsRequested: (productId, service) => page.openDetails(productId, service)
+        onPlaced: number => {
+            sheet.close()
+            page.showToast(Tr.t("Order placed", Tr.revision) + " #" + number, false)
+        }
+        onPlaceFailed: message => page.showToast(message, true)
+    }
+
+    BasketModel {
+        id: basketModel
+
+        objectName: "basketModel"
+        cart: Basket
+        revision: Tr.revision
+    }
+
+    Component {
+        id: itemDetailsPage
+        ItemDetailsPage {}
+    }
+
+    Component {
+        id: checkoutPage
+        CheckoutPage {}
+    }
+
+    Component {
+        id: amountDialog
+        AmountDialog {}
+    }
+
+    Component {
+        id: noteDialog
+        NoteDialog {}
+    }
+
+    Component {
+        id: customerEditor
+        CustomerEditor {}
+    }
+
+    Component {
+        id: basketPanel
+
+        BasketPanel {
+            sales: salesModel
+            basket: basketModel
+            onEditCustomer: page.editCustomer()
+            onAskAmount: field => page.askAmount(field)
+            onEditNote: page.editNote()
+            onOpenCheckout: page.openCheckout()
+        }
+    }
+
+    ColumnLayout {
+        objectName: "salesError"
+        visible: salesModel.view === "error"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 560)
+        spacing: 10
+
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "cloud_off"
+            size: 56
+            color: "#E53935"
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Tr.t("Something went wrong", Tr.revision)
+            color: "#263238"
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+        TextEdit {
+            objectName: "salesErrorText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: salesModel.errorText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: Text.Wrap
+            color: "#455A64"
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: "salesRetry"
+            Layout.alignment: Qt.AlignHCenter
+            highlighted: true
+            text: Tr.t("Retry", Tr.revision)
+            onClicked: salesModel.retry()
+        }
+    }
+
+    BusyIndicator {
+        objectName: "salesLoading"
+        anchors.centerIn: parent
+        visible: running
+        running: salesModel.view === "loading"
+    }
+
+    EmptyState {
+        objectName: "salesEmpty"
+        anchors.fill: parent
+        visible: salesModel.view === "empty"
+        iconName: "restaurant_menu"
+        message: Tr.t("No items yet", Tr.revision)
+    }
+
+    RowLayout {
+        objectName: "salesMenu"
+        anchors.fill: parent
+        anchors.margins: 6
+        spacing: 6
+        visible: salesModel.view === "menu"
+
+        CategoryColumn {
+            readonly property real columnWidth: salesModel.categoryWidth(page.width)
+
+            visible: page.wide
+            Layout.fillHeight: true
+            Layout.preferredWidth: columnWidth
+            Layout.minimumWidth: columnWidth
+            Layout.maximumWidth: columnWidth
+            categories: salesModel.categories
+            selectedId: salesModel.currentCategoryId
+            onSelect: categoryId => salesModel.selectCategory(categoryId, true)
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 6
+
+            ServiceBar {
+                Layout.fillWidth: true
+                sales: salesModel
+            }
+            CategoryChips {
+                visible: !page.wide
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+                categories: salesModel.categories
+                selectedId: salesModel.currentCategoryId
+                onSelect: categoryId => salesModel.selectCategory(categoryId, false)
+            }
+            ProductGrid {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sales: salesModel
+                onTap: productId => salesModel.tapProduct(productId)
+            }
+            BasketBar {
+                visible: !page.wide
+                Layout.fillWidth: true
+                basket: basketModel
+                onTapped: page.openBasket()
+            }
+        }
+
+        Loader {
+            readonly property real basketWidth: salesModel.basketWidth(page.width)
+
+            objectName: "basketColumn"
+            active: page.wide
+            visible: active
+            Layout.fillHeight: true
+            Layout.preferredWidth: basketWidth
+            Layout.minimumWidth: basketWidth
+            Layout.maximumWidth: basketWidth
+            sourceComponent: basketPanel
+        }
+    }
+
+    BasketSheet {
+        id: sheet
+
+        parent: page.sheetLayer
+        content: Component {
+            BasketPanel {
+                sales: salesModel
+                basket: basketModel
+                inSheet: true
+                onEditCustomer: page.editCustomer()
+                onAskAmount: field => page.askAmount(field)
+                onEditNote: page.editNote()
+                onOpenCheckout: page.openCheckout()
+            }
+        }
+    }
+}

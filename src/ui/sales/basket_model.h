@@ -1,0 +1,108 @@
+#pragma once
+
+#include "domain/cart.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+// The basket's lines as a list for the screen. It follows the basket row by row: a removed line
+// removes only its own row and an added line inserts only its own, so the other rows (and a swipe
+// in progress on one of them) stay as they are. A line is known by its merge key, which is unique
+// within a basket and does not change when the lines are re-priced.
+class BasketLinesModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        KeyRole = Qt::UserRole + 1,
+        NameRole,
+        SizeNameRole,
+        QtyRole,
+        AmountTextRole,
+        RemovedRole,
+        AddedRole,
+        NoteRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Brings the rows in line with the basket's lines.
+    void sync(const QList<CartLine> &lines);
+
+private:
+    QList<CartLine> _lines;
+    QStringList _keys;
+};
+
+// What the basket panel and the basket bar show, and the basket edits they make.
+class BasketModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Cart *cart READ cart WRITE setCart NOTIFY cartChanged)
+    // Bind to Tr.revision: the labels are translated here and follow the language.
+    Q_PROPERTY(int revision READ revision WRITE setRevision NOTIFY changed)
+    Q_PROPERTY(BasketLinesModel *lines READ lines CONSTANT)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
+    Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
+    Q_PROPERTY(QString tableText READ tableText NOTIFY changed)
+    Q_PROPERTY(QString customerLine READ customerLineText NOTIFY changed)
+    Q_PROPERTY(bool customerActive READ customerActive NOTIFY changed)
+    // [{label, amount}] above the total; empty when only the total shows.
+    Q_PROPERTY(QVariantList sumRows READ sumRowList NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(QString barLabel READ barLabel NOTIFY changed)
+
+public:
+    explicit BasketModel(QObject *parent = nullptr);
+
+    Cart *cart() const { return _cart; }
+    void setCart(Cart *cart);
+    int revision() const { return _revision; }
+    void setRevision(int revision);
+    BasketLinesModel *lines() { return &_lines; }
+
+    bool isEmpty() const;
+    int itemCount() const;
+    bool hasTable() const;
+    QString tableText() const;
+    QString customerLineText() const;
+    bool customerActive() const;
+    QVariantList sumRowList() const;
+    QString totalText() const;
+    QString barLabel() const;
+
+    Q_INVOKABLE void changeQty(int row, int delta);
+    Q_INVOKABLE void remove(int row);
+    Q_INVOKABLE void clearTable();
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE void setCustomer(const QString &name, const QString &phone, const QString &address);
+    Q_INVOKABLE void setNote(const QString &note);
+
+    // The amount dialogs: the text a dialog starts with, how its text is read, and where the
+    // number goes ("extra", "discount" (clamped to 0 ... 100) or "tips").
+    Q_INVOKABLE QString startText(double value) const;
+    Q_INVOKABLE double parseAmount(const QString &text) const;
+    Q_INVOKABLE void setAmount(const QString &field, double value);
+
+Q_SIGNALS:
+    void cartChanged();
+    void changed();
+
+private:
+    void _onCartChanged();
+
+    QPointer<Cart> _cart;
+    QMetaObject::Connection _cartConnection;
+    BasketLinesModel _lines;
+    int _revision = 0;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "domain/models.h"
+#include "sales_logic.h"
+#include "state/app_state.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// The product tiles the grid shows: positions into one prepared menu, priced for one service type.
+class ProductListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role
+    {
+        ProductIdRole = Qt::UserRole + 1,
+        NameRole,
+        PriceTextRole,
+        HasOptionsRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int count() const { return static_cast<int>(_rows.size()); }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows these positions of the menu. The same products as before (a reloaded but unchanged
+    // menu) only refresh the tiles, so the grid keeps its scroll position.
+    void show(std::shared_ptr<const MenuIndex> menu, QList<int> rows, ServiceType service);
+
+    const Product *productAt(int row) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    std::shared_ptr<const MenuIndex> _menu;
+    QList<int> _rows;
+    ServiceType _service = ServiceType::delivery;
+};
+
+// The sales screen's own state and what it shows: which view (error, loading, empty or menu), the
+// categories, the products for the chosen category or the search, the basket's service type, and
+// the taps that put products into the basket or place the order.
+class SalesModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    // "error", "loading", "empty" or "menu".
+    Q_PROPERTY(QString view READ view NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // [{id, name}] in catalogue order; changes only when another menu is loaded.
+    Q_PROPERTY(QVariantList categories READ categories NOTIFY categoriesChanged)
+    Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId NOTIFY changed)
+    Q_PROPERTY(QString currentCategoryId READ currentCategoryId NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(ProductListModel *products READ products CONSTANT)
+    // The basket's service type as its index (0 delivery ... 3 takeaway).
+    Q_PROPERTY(int service READ service WRITE setService NOTIFY changed)
+    // True while an "Order" submission runs.
+    Q_PROPERTY(bool placing READ placing NOTIFY changed)
+    // Both order buttons: the basket has lines and no placement runs.
+    Q_PROPERTY(bool canOrder READ canOrder NOTIFY changed)
+
+public:
+    explicit SalesModel(QObject *parent = nullptr);
+
+    AppState *state() const { return _state; }
+    void setState(AppState *state);
+
+    QString view() const;
+    QString errorText() const;
+    QVariantList categories() const;
+    QString selectedCategoryId() const { return _selectedCategoryId; }
+    QString currentCategoryId() const;
+    QString query() const { return _query; }
+    void setQuery(const QString &query);
+    ProductListModel *products() { return &_products; }
+    int service() const;
+    void setService(int service);
+    bool placing() const { return _placing; }
+    bool canOrder() const;
+
+    // The layout rules, for the screen's bindings.
+    Q_INVOKABLE bool isWide(double width) const { return isWideSales(width); }
+    Q_INVOKABLE double categoryWidth(double width) const { return categoryColumnWidth(width); }
+    Q_INVOKABLE double basketWidth(double width) const { return basketColumnWidth(width); }
+    Q_INVOKABLE int columnsFor(double gridWidth) const { return productColumns(gridWidth); }
+
+    // A category chosen. In the wide layout the choice also ends a search.
+    Q_INVOKABLE void selectCategory(const QString &categoryId, bool clearQuery);
+    // A product tile tapped: a product with options asks for its details page
+    // (detailsRequested); any other goes into the basket at once with its default selection.
+    Q_INVOKABLE void tapProduct(const QString &productId);
+    // The result of the details page: an ItemSelection goes into the basket; anything else (a
+    // cancelled page) changes nothing. True when something was added.
+    Q_INVOKABLE bool addSelection(const QVariant &result);
+    // "Order": places the basket unpaid. Ignored while a placement runs or the basket is empty.
+    Q_INVOKABLE void placeUnpaid();
+    Q_INVOKABLE void retry();
+
+Q_SIGNALS:
+    void stateChanged();
+    void changed();
+    void categoriesChanged();
+    void detailsRequested(const QString &productId, int service);
+    void placed(const QString &number);
+    void placeFailed(const QString &message);
+
+private:
+    void _onStateChanged();
+    void _refreshProducts();
+    void _finishPlacing(const QString &number, const std::optional<QString> &failure);
+
+    QPointer<AppState> _state;
+    QMetaObject::Connection _stateConnection;
+    QMetaObject::Connection _cartConnection;
+    std::shared_ptr<const MenuIndex> _menu = std::make_shared<MenuIndex>();
+    ProductListModel _products;
+    QString _selectedCategoryId;
+    QString _query;
+    bool _placing = false;
+    // The service type the tiles were last priced for.
+    ServiceType _shownService = ServiceType::delivery;
+};
