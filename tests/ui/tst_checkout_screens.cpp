@@ -95,8 +95,9 @@ struct Checkout
     bool busy() const { return model()->property("busy").toBool(); }
     QString text(const char *name) const
     {
+        // Without the marks that keep amounts left to right in Farsi and Arabic.
         QObject *object = screen.find(s(name));
-        return object ? object->property("text").toString() : QString();
+        return object ? object->property("text").toString().remove(QChar(0x200E)) : QString();
     }
     // Open once its opening transition is over; closed once its closing one is.
     bool dialogOpen(const char *name) const

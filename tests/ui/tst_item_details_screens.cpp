@@ -52,8 +52,9 @@ int pageDepth(const ScreenFixture &screen)
 
 QString textOf(const ScreenFixture &screen, const QString &name)
 {
+    // Without the marks that keep amounts left to right in Farsi and Arabic.
     QObject *object = screen.find(name);
-    return object ? object->property("text").toString() : QString();
+    return object ? object->property("text").toString().remove(QChar(0x200E)) : QString();
 }
 
 bool selected(const ScreenFixture &screen, const QString &pill)

@@ -23,6 +23,12 @@ Page {
         ApplicationWindow.window.popPage(result)
     }
 
+    // An amount inside a translated sentence: kept left to right, so "£24.00" does not turn into
+    // "24.00£" in Farsi and Arabic.
+    function ltr(text) {
+        return "\u200E" + text + "\u200E"
+    }
+
     // Back, "Cancel" and the system back action. A card payment that was taken but has no order yet
     // is only dropped after the operator confirms it.
     function leave() {
@@ -117,7 +123,7 @@ Page {
                 objectName: "checkoutTotal"
                 Layout.fillWidth: page.compactBar
                 horizontalAlignment: Text.AlignLeft
-                text: Tr.t("Total", Tr.revision) + ": " + checkout.totalText
+                text: Tr.t("Total", Tr.revision) + ": " + page.ltr(checkout.totalText)
                 font.pixelSize: 22
                 font.weight: Font.ExtraBold
                 color: "#263238"
@@ -445,9 +451,21 @@ Page {
             id: sharesField
             objectName: "sharesField"
             width: parent.width
+            implicitHeight: 52
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
             inputMethodHints: Qt.ImhDigitsOnly
             selectByMouse: true
             onAccepted: sharesSave.clicked()
+            background: Rectangle {
+                radius: 10
+                color: "white"
+                border.width: sharesField.activeFocus ? 2 : 1
+                border.color: sharesField.activeFocus ? Theme.primary : "#E1E7EE"
+            }
         }
 
         footer: DialogButtonBox {
@@ -571,7 +589,7 @@ Page {
             visible: placedDialog.change > 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: Tr.t("Change", Tr.revision) + ": " + placedDialog.changeText
+            text: Tr.t("Change", Tr.revision) + ": " + page.ltr(placedDialog.changeText)
             font.pixelSize: 24
             font.bold: true
             color: "#263238"

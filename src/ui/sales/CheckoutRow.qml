@@ -1,10 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 
 // One row of the checkout's items panel: label at the start, value at the end. A big row has a
 // large bold label and a large bold red value.
-RowLayout {
+Item {
     id: row
 
     property string prefix
@@ -12,25 +11,32 @@ RowLayout {
     property string value
     property bool big: false
 
-    spacing: 12
+    implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
+
+    function escaped(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
 
     Label {
-        Layout.fillWidth: true
+        id: labelText
+        anchors.left: parent.left
+        anchors.right: valueText.left
+        anchors.rightMargin: 12
+        anchors.top: parent.top
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         textFormat: Text.StyledText
         // The quantity prefix is bold; names are shown as they are, not as markup.
-        text: (row.prefix !== "" ? "<b>" + escaped(row.prefix) + "</b>" : "") + escaped(row.label)
+        text: (row.prefix !== "" ? "<b>" + row.escaped(row.prefix) + "</b>" : "") + row.escaped(row.label)
         color: "#263238"
         font.pixelSize: row.big ? 20 : 15
         font.bold: row.big
-
-        function escaped(text) {
-            return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-        }
     }
     Label {
+        id: valueText
         objectName: row.objectName !== "" ? row.objectName + "Value" : ""
+        anchors.right: parent.right
+        anchors.top: parent.top
         text: row.value
         color: row.big ? "#E53935" : "#263238"
         font.pixelSize: row.big ? 20 : 15

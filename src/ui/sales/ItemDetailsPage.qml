@@ -119,7 +119,8 @@ Page {
             Label {
                 objectName: "detailsPrice"
                 Layout.fillWidth: page.compactBar
-                text: Tr.t("Price", Tr.revision) + ": " + details.priceText
+                // The amount stays left to right inside a right-to-left sentence.
+                text: Tr.t("Price", Tr.revision) + ": \u200E" + details.priceText + "\u200E"
                 font.pixelSize: 20
                 font.weight: Font.ExtraBold
                 color: "#263238"
