@@ -460,6 +460,40 @@ private Q_SLOTS:
         QCOMPARE(c.payRequests().size(), 1);
     }
 
+    // From the menu to a placed order by touch alone: a product with options through its details page,
+    // the basket's "Order and Pay", cash with change, the confirmation, back to an empty basket.
+    void wholeOrderByTouch()
+    {
+        Checkout c;
+        QVERIFY(c.screen.isShown(s("salesPage")));
+        QVERIFY(c.screen.tap(s("product_margherita")));
+        QTRY_VERIFY(c.screen.isShown(s("itemDetailsPage")));
+        c.screen.settle(400); // the page slides in
+        QVERIFY(c.screen.tap(s("size_mLabel")));
+        QVERIFY(c.screen.tap(s("addon_dips_dgarlicLabel")));
+        QCOMPARE(c.text("detailsPrice"), s("Price: £9.30"));
+        QVERIFY(c.screen.tap(s("addToBasket")));
+        QTRY_VERIFY(!c.screen.find(s("itemDetailsPage")));
+        QCOMPARE(c.cart().lineCount(), 1);
+        QCOMPARE(c.cart().total(), 9.3);
+        QCOMPARE(c.cart().lines().at(0).selection.qtyOf(s("dips"), s("dgarlic")), 1);
+
+        QVERIFY(c.screen.tap(s("orderPayButton")));
+        QTRY_VERIFY(c.isOpen());
+        c.screen.settle(400);
+        QCOMPARE(c.text("checkoutTotal"), s("Total: £9.30"));
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(c.screen.tap(s("cash10")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.text("placedChange"), s("Change: £0.70"));
+        QVERIFY(c.screen.tap(s("placedClose")));
+        QTRY_VERIFY(!c.screen.find(s("checkoutPage")));
+        QVERIFY(c.screen.isShown(s("salesPage")));
+        QVERIFY(c.cart().isEmpty());
+        QCOMPARE(c.lastOrder().total, 9.3);
+    }
+
     void leavingWithoutAPaymentTakenNeedsNoConfirmation()
     {
         Checkout c;
