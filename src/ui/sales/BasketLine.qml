@@ -22,6 +22,15 @@ SwipeDelegate {
     required property var added
     required property string note
 
+    // Product and add-on names are shown as text, never as markup.
+    function escaped(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
+    }
+
+    function unbroken(text) {
+        return escaped(text).replace(/ /g, "&nbsp;")
+    }
+
     objectName: "basketLine" + index
     padding: 0
     topPadding: 8
@@ -103,58 +112,39 @@ SwipeDelegate {
             Layout.rightMargin: 6
             spacing: 3
 
-            Flow {
+            Label {
+                objectName: "lineName" + line.index
                 Layout.fillWidth: true
-                spacing: 6
-
-                Label {
-                    width: Math.min(implicitWidth, parent.width)
-                    text: line.name
-                    color: "#263238"
-                    font.bold: true
-                    font.pixelSize: 14
-                    wrapMode: Text.Wrap
-                }
-                Label {
-                    width: Math.min(implicitWidth, parent.width)
-                    visible: line.sizeName !== ""
-                    height: visible ? implicitHeight : 0
-                    topPadding: 2
-                    text: line.sizeName
-                    color: "#7A8794"
-                    font.pixelSize: 12
-                    elide: Text.ElideRight
-                }
+                textFormat: Text.StyledText
+                wrapMode: Text.Wrap
+                // Set, so that it mirrors: Latin names sit at the start edge in Farsi and Arabic too.
+                horizontalAlignment: Text.AlignLeft
+                color: "#263238"
+                font.pixelSize: 14
+                text: "<b>" + line.escaped(line.name) + "</b>"
+                      + (line.sizeName === "" ? ""
+                         : "&nbsp;&nbsp;<font color=\"#7A8794\"><small>" + line.escaped(line.sizeName) + "</small></font>")
             }
-            Flow {
+            Label {
+                // Removed add-ons in red, then added ones in green, wrapping between items only.
+                objectName: "lineChanges" + line.index
                 Layout.fillWidth: true
                 visible: line.removed.length > 0 || line.added.length > 0
-                spacing: 6
-
-                Repeater {
-                    model: line.removed
-                    delegate: Label {
-                        required property string modelData
-                        text: "-" + modelData
-                        color: "#E53935"
-                        font.pixelSize: 12
-                    }
-                }
-                Repeater {
-                    model: line.added
-                    delegate: Label {
-                        required property string modelData
-                        text: "+" + modelData
-                        color: "#2E7D32"
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                    }
-                }
+                textFormat: Text.StyledText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: 12
+                lineHeight: 1.15
+                text: line.removed.map(name => "<font color=\"#E53935\">-" + line.unbroken(name) + "</font>")
+                      .concat(line.added.map(added => "<font color=\"#2E7D32\"><b>+" + line.unbroken(added) + "</b></font>"))
+                      .join("&nbsp; ")
             }
             Label {
                 Layout.fillWidth: true
                 visible: line.note !== ""
                 text: "📝 " + line.note
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 color: "#607D8B"
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

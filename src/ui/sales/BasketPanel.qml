@@ -42,8 +42,7 @@ Panel {
                 font.pixelSize: 20
                 font.bold: true
                 elide: Text.ElideRight
-                Layout.maximumWidth: implicitWidth
-                Layout.fillWidth: true
+                Layout.minimumWidth: 40
             }
             Badge {
                 objectName: "basketBadge"
@@ -74,6 +73,7 @@ Panel {
                         objectName: "tableChipText"
                         Layout.fillWidth: true
                         text: panel.basket.tableText
+                        textFormat: Text.PlainText
                         color: "#263238"
                         font.pixelSize: 13
                         font.weight: Font.Medium
@@ -115,6 +115,9 @@ Panel {
             Layout.bottomMargin: 6
             visible: text !== ""
             text: panel.basket.customerLine
+            textFormat: Text.PlainText
+            // Set, so that it mirrors: Latin names sit at the start edge in Farsi and Arabic too.
+            horizontalAlignment: Text.AlignLeft
             color: "#7A8794"
             font.pixelSize: 12
             elide: Text.ElideRight

@@ -60,6 +60,7 @@ ListView {
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.modelData.name
+                    textFormat: Text.PlainText
                     color: chip.current ? Theme.primary : "#263238"
                     font.weight: Font.Medium
                     font.pixelSize: 14

@@ -53,6 +53,7 @@ Panel {
                 }
                 contentItem: Label {
                     text: cell.modelData.name
+                    textFormat: Text.PlainText
                     color: cell.current ? "white" : "#263238"
                     font.weight: Font.DemiBold
                     font.pixelSize: 14

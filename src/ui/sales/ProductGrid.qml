@@ -76,6 +76,7 @@ Item {
                             Label {
                                 width: parent.width
                                 text: cell.name
+                                textFormat: Text.PlainText
                                 color: "#263238"
                                 font.weight: Font.DemiBold
                                 font.pixelSize: 15
