@@ -25,7 +25,7 @@ AbstractButton {
     implicitHeight: 48
     implicitWidth: row.implicitWidth + leftPadding + rightPadding
     leftPadding: 12
-    rightPadding: showQty ? 6 : 16
+    rightPadding: showQty ? 2 : 16
     focusPolicy: Qt.StrongFocus
 
     background: Rectangle {
@@ -70,19 +70,25 @@ AbstractButton {
                 color: pill.inkColor
                 font.pixelSize: 12
             }
-            Rectangle {
+            Item {
+                // The white box is drawn narrower than the buttons on it, so each button keeps a
+                // 48 × 48 touch target without making the pill much wider.
                 anchors.verticalCenter: parent.verticalCenter
                 visible: pill.showQty
-                width: qtyRow.width + 4
-                height: 34
-                radius: 10
-                color: "white"
+                width: qtyRow.width - 2 * 8
+                height: 48
 
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 7
+                    anchors.bottomMargin: 7
+                    radius: 10
+                    color: "white"
+                }
                 Row {
                     id: qtyRow
                     anchors.centerIn: parent
 
-                    // The buttons reach past the white box so each keeps a 48-pixel touch target.
                     QtyButton {
                         objectName: pill.key + "Minus"
                         iconName: "remove"
@@ -92,7 +98,7 @@ AbstractButton {
                     Label {
                         objectName: pill.key + "Qty"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(implicitWidth, 18)
+                        width: Math.max(implicitWidth, 14)
                         horizontalAlignment: Text.AlignHCenter
                         text: pill.qty
                         color: "#263238"
@@ -115,7 +121,7 @@ AbstractButton {
         property color iconColor
 
         anchors.verticalCenter: parent.verticalCenter
-        width: 40
+        width: 48
         height: 48
         focusPolicy: Qt.NoFocus
         contentItem: MaterialIcon {
