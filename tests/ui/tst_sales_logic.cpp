@@ -319,6 +319,8 @@ private Q_SLOTS:
         QCOMPARE(tableChipText(QStringLiteral("T4")), QStringLiteral("Table T4"));
         QCOMPARE(basketBarLabel(0, 0), QStringLiteral("Basket (0)  ·  £0.00"));
         QCOMPARE(basketBarLabel(3, 1234.5), QStringLiteral("Basket (3)  ·  £1,234.50"));
+        Strings::setCurrentLocale(QStringLiteral("fa"));
+        QVERIFY(basketBarLabel(3, 2).endsWith(QStringLiteral(")  ·  \u200E£2.00")));
     }
 
     void amountStartText_data()

@@ -41,13 +41,26 @@ Dialog {
         text: dialog.startText
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         selectByMouse: true
-        rightPadding: mirrored ? 0 : suffixLabel.implicitWidth + 8
-        leftPadding: mirrored ? suffixLabel.implicitWidth + 8 : 0
+        implicitHeight: 52
+        leftPadding: mirrored ? suffixLabel.implicitWidth + 22 : 14
+        rightPadding: mirrored ? 14 : suffixLabel.implicitWidth + 22
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
+        font.pixelSize: 18
         onAccepted: saveButton.clicked()
+
+        background: Rectangle {
+            radius: 10
+            color: "white"
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+        }
 
         Label {
             id: suffixLabel
             anchors.right: parent.right
+            anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.suffix
             color: "#7A8794"

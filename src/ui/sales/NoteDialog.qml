@@ -32,6 +32,14 @@ Dialog {
         selectByMouse: true
         // Three lines high.
         implicitHeight: Math.max(contentHeight, 3 * font.pixelSize * 1.45) + topPadding + bottomPadding
+        padding: 12
+
+        background: Rectangle {
+            radius: 10
+            color: "white"
+            border.width: area.activeFocus ? 2 : 1
+            border.color: area.activeFocus ? area.Material.primary : "#E1E7EE"
+        }
     }
 
     footer: DialogButtonBox {

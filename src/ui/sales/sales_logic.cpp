@@ -130,8 +130,12 @@ QString tableChipText(const std::optional<QString> &tableName)
 
 QString basketBarLabel(int itemCount, double total)
 {
+    // Inside right-to-left text the pound sign would drift behind the number; a left-to-right mark
+    // keeps the amount reading "£12.50".
+    const QString amount =
+        Strings::isRightToLeft(Strings::currentLocale()) ? QChar(0x200E) + money(total) : money(total);
     return Strings::t(QStringLiteral("Basket")) + QStringLiteral(" (") + QString::number(itemCount) +
-           QStringLiteral(")  ·  ") + money(total);
+           QStringLiteral(")  ·  ") + amount;
 }
 
 QString amountStartText(double value)

@@ -67,7 +67,8 @@ QString customerLine(const QString &name, const QString &phone, const QString &a
 bool customerIconActive(const QString &name);
 // "Table T4", translated; empty without a table.
 QString tableChipText(const std::optional<QString> &tableName);
-// The narrow layout's basket bar: "Basket (3)  ·  £12.50".
+// The narrow layout's basket bar: "Basket (3)  ·  £12.50" (with an invisible left-to-right mark
+// before the amount in right-to-left languages).
 QString basketBarLabel(int itemCount, double total);
 
 // The text an amount dialog starts with: empty for 0, else the plain decimal form (2.5, 10.0).
