@@ -179,6 +179,31 @@ void Cart::clear()
     Q_EMIT changed();
 }
 
+void Cart::clearSubmitted(const QList<CartLine> &submitted)
+{
+    for (const CartLine &gone : submitted) {
+        const qsizetype at = _mergeKeys.indexOf(gone.mergeKey());
+        if (at < 0)
+            continue;
+        const int qty = _lines.at(at).qty - gone.qty;
+        if (qty < 1) {
+            _lines.removeAt(at);
+            _mergeKeys.removeAt(at);
+        } else {
+            _lines[at].qty = qty;
+        }
+    }
+    _tableName.reset();
+    _customerName.clear();
+    _phone.clear();
+    _address.clear();
+    _note.clear();
+    _discountPercent = 0;
+    _extraCharge = 0;
+    _tips = 0;
+    Q_EMIT changed();
+}
+
 OrderDraft Cart::toDraft(bool paid, const QString &paymentMethod) const
 {
     OrderDraft draft;

@@ -128,6 +128,10 @@ public:
                         std::optional<QString> note, std::optional<double> tips);
     // Empties the basket; the service type stays.
     Q_INVOKABLE void clear();
+    // Takes an order that was submitted out of the basket: the submitted quantities of its lines
+    // and its table, customer, note and adjustments. Lines added while it was being submitted stay,
+    // so nothing the operator rang up in the meantime is lost. With nothing added it equals clear().
+    void clearSubmitted(const QList<CartLine> &submitted);
 
     // The basket as an order; the basket itself is left as it is.
     OrderDraft toDraft(bool paid, const QString &paymentMethod) const;

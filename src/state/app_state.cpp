@@ -203,10 +203,12 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
         throw std::logic_error("No session is open");
     const std::shared_ptr<PosRepository> repository = _repository;
     const OrderDraft draft = _cart->toDraft(paid, paymentMethod);
+    const QList<CartLine> submitted = _cart->lines();
 
     const QString number = co_await repository->submitOrder(draft);
     _printTickets(number, draft);
-    _cart->clear();
+    // The operator may have rung up more while the order was on its way; only what went stays out.
+    _cart->clearSubmitted(submitted);
     co_await refreshOrders();
     co_return number;
 }

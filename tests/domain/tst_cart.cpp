@@ -82,6 +82,7 @@ private Q_SLOTS:
     void adjustmentsOnlyChangeWhatIsPassed();
     void customerIsKeptUntrimmed();
     void clearKeepsService();
+    void clearSubmittedKeepsLaterAdditions();
     void sizeName_data();
     void sizeName();
     void draft();
@@ -537,3 +538,36 @@ void TestCart::modifierText()
 
 QTEST_GUILESS_MAIN(TestCart)
 #include "tst_cart.moc"
+
+void TestCart::clearSubmittedKeepsLaterAdditions()
+{
+    Cart cart;
+    cart.add(selection(priced("tea", 2.0)));
+    cart.add(selection(priced("cake", 3.0)));
+    cart.setTable(s("T2"));
+    cart.setCustomer(s("Ana"), s("0770"), QString());
+    cart.setAdjustments(10, 1.0, s("quick"), 2.0);
+    const QList<CartLine> submitted = cart.lines();
+
+    // While the order is on its way: one more tea and a new line.
+    cart.add(selection(priced("tea", 2.0)));
+    cart.add(selection(priced("soda", 1.5)));
+    QSignalSpy spy(&cart, &Cart::changed);
+    cart.clearSubmitted(submitted);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(cart.lineCount(), 2);
+    QCOMPARE(cart.lines().at(0).selection.product.id, s("tea"));
+    QCOMPARE(cart.lines().at(0).qty, 1);
+    QCOMPARE(cart.lines().at(1).selection.product.id, s("soda"));
+    // The order's own details went with it.
+    QVERIFY(!cart.hasTable());
+    QCOMPARE(cart.customerName(), QString());
+    QCOMPARE(cart.note(), QString());
+    QCOMPARE(cart.discountPercent(), 0.0);
+    QCOMPARE(cart.tips(), 0.0);
+
+    // Nothing added meanwhile: the basket ends empty.
+    const QList<CartLine> rest = cart.lines();
+    cart.clearSubmitted(rest);
+    QVERIFY(cart.isEmpty());
+}

@@ -441,6 +441,28 @@ private Q_SLOTS:
         QVERIFY(!f.state->busy());
     }
 
+    void linesAddedDuringSubmissionStayInBasket()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.fillBasket();
+        const QList<CartLine> before = f.state->cart().lines();
+        f.store.server.on("POST", createOrderPath, FakeReply::silence());
+        bool done = false;
+        auto place = [](AppState *state, bool *finished) -> QCoro::Task<> {
+            co_await state->placeOrder(false, QStringLiteral("Unpaid"));
+            *finished = true;
+        }(f.state.get(), &done);
+        QTRY_COMPARE(f.store.server.heldCount(), 1);
+
+        // The operator rings up the next customer's drink meanwhile.
+        f.state->cart().add(before.first().selection);
+        f.store.server.release(0, FakeReply::envelope({{"id", "o-5"}, {"number", 5}}));
+        QTRY_VERIFY(done);
+        QCOMPARE(f.state->cart().lineCount(), 1);
+        QCOMPARE(f.state->cart().lines().first().qty, 1);
+    }
+
     void languageChangeReachesTranslationsBeforeListeners()
     {
         StateFixture f(false);
