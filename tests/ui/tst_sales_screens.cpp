@@ -503,6 +503,10 @@ private Q_SLOTS:
 
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
         QTRY_VERIFY(settledOnScreen(screen, QStringLiteral("customerSave")));
+        // The panel's two actions share its bottom row equally.
+        QCOMPARE(qRound(screen.item(QStringLiteral("customerCancel"))->width()),
+                 qRound(screen.item(QStringLiteral("customerSave"))->width()));
+        QVERIFY(screen.item(QStringLiteral("customerCancel"))->width() > 100);
         QVERIFY(screen.tap(QStringLiteral("customerPhone")));
         typeText(screen.window(), QStringLiteral(" 0770 "));
         QVERIFY(screen.tap(QStringLiteral("customerSave")));

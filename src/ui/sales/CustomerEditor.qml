@@ -24,8 +24,6 @@ SidePanelScaffold {
             flat: true
             text: Tr.t("Cancel", Tr.revision)
             implicitHeight: 48
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
             onClicked: if (editor.panelHost) editor.panelHost.finish(undefined)
         },
         Button {
@@ -33,8 +31,6 @@ SidePanelScaffold {
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             implicitHeight: 48
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
             onClicked: {
                 if (editor.panelHost)
                     editor.panelHost.finish({ name: nameField.text, phone: phoneField.text, address: addressField.text })

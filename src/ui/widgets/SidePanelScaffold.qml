@@ -49,18 +49,24 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
-        RowLayout {
+        Row {
+            id: actionRow
             objectName: "sidePanelActions"
+
+            // Every action takes an equal share of the width, in the order given.
+            readonly property real share: (width - spacing * (scaffold.actions.length - 1))
+                                          / Math.max(1, scaffold.actions.length)
+
             visible: scaffold.actions.length > 0
             Layout.fillWidth: true
             Layout.margins: 12
             spacing: 12
-            data: scaffold.actions
 
             Component.onCompleted: {
                 for (let i = 0; i < scaffold.actions.length; ++i) {
-                    scaffold.actions[i].Layout.fillWidth = true
-                    scaffold.actions[i].Layout.preferredWidth = 1
+                    const action = scaffold.actions[i]
+                    action.parent = actionRow
+                    action.width = Qt.binding(() => actionRow.share)
                 }
             }
         }
