@@ -168,6 +168,12 @@ void Cart::clear()
 {
     _lines.clear();
     _mergeKeys.clear();
+    _clearOrderDetails();
+    Q_EMIT changed();
+}
+
+void Cart::_clearOrderDetails()
+{
     _tableName.reset();
     _customerName.clear();
     _phone.clear();
@@ -176,7 +182,6 @@ void Cart::clear()
     _discountPercent = 0;
     _extraCharge = 0;
     _tips = 0;
-    Q_EMIT changed();
 }
 
 void Cart::clearSubmitted(const QList<CartLine> &submitted)
@@ -193,14 +198,7 @@ void Cart::clearSubmitted(const QList<CartLine> &submitted)
             _lines[at].qty = qty;
         }
     }
-    _tableName.reset();
-    _customerName.clear();
-    _phone.clear();
-    _address.clear();
-    _note.clear();
-    _discountPercent = 0;
-    _extraCharge = 0;
-    _tips = 0;
+    _clearOrderDetails();
     Q_EMIT changed();
 }
 

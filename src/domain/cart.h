@@ -141,6 +141,8 @@ Q_SIGNALS:
 
 private:
     void _reprice();
+    // Table, customer, note and adjustments: what belongs to one order rather than to its lines.
+    void _clearOrderDetails();
 
     PricingEngine _engine;
     QList<CartLine> _lines;
