@@ -179,34 +179,59 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(verb == "GET" ? _network.get(request)
                                                                      : _network.post(request, body));
 
+    // Whether any of the request went out decides, for a failure, whether the server may have acted
+    // on it. The network thread reports progress through queued signals, so the deadline aborts
+    // through the queue as well: reports posted before it are counted first.
+    struct Exchange
+    {
+        bool sent = false;
+        bool timedOut = false;
+    };
+    const auto exchange = std::make_shared<Exchange>();
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [exchange](qint64 sent, qint64) {
+        if (sent > 0)
+            exchange->sent = true;
+    });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [exchange] { exchange->sent = true; });
+
     // The deadline covers the whole exchange, not only silence between bytes: a server that trickles
     // its answer is cut off all the same.
     const auto timeout = _timeout;
-    bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [exchange, r = reply.get()] {
+        QMetaObject::invokeMethod(
+            r,
+            [exchange, r] {
+                if (r->isFinished())
+                    return;
+                exchange->timedOut = true;
+                r->abort();
+            },
+            Qt::QueuedConnection);
     });
     deadline.start(timeout);
 
     co_await reply.get();
     deadline.stop();
 
-    if (timedOut)
+    if (exchange->timedOut)
         throw HttpClientException(
             HttpClientException::Kind::timeout,
-            QStringLiteral("The server did not answer within %1 seconds.").arg(secondsText(timeout)));
+            QStringLiteral("The server did not answer within %1 seconds.").arg(secondsText(timeout)),
+            exchange->sent);
 
     // Errors below the content range are the transport's own (refused, host not found, TLS, proxy):
     // there is no complete answer to read.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
-        throw HttpClientException(HttpClientException::Kind::network, reply->errorString());
+        throw HttpClientException(HttpClientException::Kind::network, reply->errorString(), exchange->sent);
 
-    co_return _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
+    Json value = _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
+    if (_successListener)
+        _successListener();
+    co_return value;
 }
 
 Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)

@@ -2,3 +2,13 @@
 
 // Out of line so the interface's vtable is emitted in one place.
 PosRepository::~PosRepository() = default;
+
+OrderBodies PosRepository::orderBodies(const OrderDraft &, const QDateTime &) const
+{
+    return {};
+}
+
+QCoro::Task<QString> PosRepository::sendOrder(OrderDraft draft, OrderBodies)
+{
+    co_return co_await submitOrder(std::move(draft));
+}

@@ -152,7 +152,7 @@ void CheckoutModel::pay()
         // The card was charged already; only the order is missing.
         _busy = true;
         Q_EMIT changed();
-        _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0);
+        _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0, _approvalEntry);
         return;
     }
 
@@ -191,8 +191,10 @@ void CheckoutModel::answerManualCard(bool paid)
         Q_EMIT changed();
         return;
     }
-    _onCardApproved(amount);
-    _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0);
+    // Journaled before anything else happens: the card machine has taken the money.
+    const std::optional<qint64> approval = _state ? _state->recordCardApproval(amount, std::nullopt) : std::nullopt;
+    _onCardApproved(amount, approval);
+    _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0, approval);
 }
 
 QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPointer<AppState> state,
@@ -211,20 +213,28 @@ QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPoin
             self->_onFailed(cardDeclineMessage(answer));
         co_return;
     }
-    if (self)
-        self->_onCardApproved(due);
+    // Journaled at once, also when the screen was left while the card terminal waited.
+    std::optional<qint64> approval;
     if (state)
-        co_await _placeOrder(self, state, true, paymentText(PayMethod::card), 0.0);
+        approval = state->recordCardApproval(due, answer);
+    if (self)
+        self->_onCardApproved(due, approval);
+    if (state)
+        co_await _placeOrder(self, state, true, paymentText(PayMethod::card), 0.0, approval);
 }
 
 QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> state,
-                                             bool paid, QString paymentText, double change)
+                                             bool paid, QString paymentText, double change,
+                                             std::optional<qint64> approval)
 {
     QString number;
     try {
         if (!state)
             throw std::runtime_error("No session is open");
-        number = co_await state->placeOrder(paid, paymentText);
+        if (approval)
+            number = co_await state->placeApprovedOrder(*approval);
+        else
+            number = co_await state->placeOrder(paid, paymentText);
     } catch (const std::exception &error) {
         if (self)
             self->_onFailed(QString::fromUtf8(error.what()));
@@ -234,15 +244,17 @@ QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPoin
         self->_onPlaced(number, change);
 }
 
-void CheckoutModel::_onCardApproved(double amount)
+void CheckoutModel::_onCardApproved(double amount, std::optional<qint64> approval)
 {
     _approvedAmount = amount;
+    _approvalEntry = approval;
     Q_EMIT changed();
 }
 
 void CheckoutModel::_onPlaced(const QString &number, double change)
 {
     _approvedAmount.reset();
+    _approvalEntry.reset();
     _busy = false;
     Q_EMIT changed();
     Q_EMIT placed(number, change, money(change));
