@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -16,6 +18,41 @@ namespace {
 struct LaterDeleter
 {
     void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// A request body that can be read only once. When a connection breaks after a request went out and
+// before its answer, Qt sends the request again by itself (also a POST), and the server may already
+// have acted on the first one: an order would be placed twice. With a body it cannot rewind, Qt
+// fails the request instead, and the caller decides.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data)
+        : _data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return _position >= _data.size() && QIODevice::atEnd(); }
+    qint64 bytesAvailable() const override { return _data.size() - _position + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(_data.size()) - _position);
+        if (count <= 0)
+            return _position >= _data.size() ? -1 : 0;
+        std::memcpy(data, _data.constData() + _position, size_t(count));
+        _position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray _data;
+    qint64 _position = 0;
 };
 
 QString statusMessage(int status)
@@ -176,8 +213,16 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
         request.setRawHeader(name, value);
 
     // Deleted later: the coroutine resumes from inside the reply's own finished() signal.
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(verb == "GET" ? _network.get(request)
-                                                                     : _network.post(request, body));
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply;
+    if (verb == "GET") {
+        reply.reset(_network.get(request));
+    } else {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *device = new OneShotBody(body);
+        reply.reset(_network.post(request, device));
+        device->setParent(reply.get());
+    }
 
     // Whether any of the request went out decides, for a failure, whether the server may have acted
     // on it. The network thread reports progress through queued signals, so the deadline aborts

@@ -563,11 +563,14 @@ OrderBodies HaldorRepository::orderBodies(const OrderDraft &draft, const QDateTi
     return {contractOrder(draft, storeId()), genericOrder(draft, utcTimestamp(takenAt))};
 }
 
-QCoro::Task<QString> HaldorRepository::sendOrder(OrderDraft, OrderBodies bodies)
+QCoro::Task<QString> HaldorRepository::sendOrder(OrderDraft draft, OrderBodies bodies)
 {
+    // Both forms are in the bodies; the draft is not needed. (Coroutine parameters are all named:
+    // GCC 12 mishandles unnamed ones.)
+    Q_UNUSED(draft);
     std::optional<Json> answer;
     try {
-        answer = co_await _client.post(createOrderPath, std::move(bodies.primary));
+        answer = co_await _client.post(createOrderPath, bodies.primary);
     } catch (...) {
         if (!isMissingEndpoint(std::current_exception()))
             throw;
@@ -579,7 +582,7 @@ QCoro::Task<QString> HaldorRepository::sendOrder(OrderDraft, OrderBodies bodies)
         co_return number ? textOf(*number) : QString();
     }
 
-    const Json created = co_await _client.post(createGenericOrderPath, std::move(bodies.fallback));
+    const Json created = co_await _client.post(createGenericOrderPath, bodies.fallback);
     // The order is stored by now: whatever shape the answer has, the submission has succeeded and
     // at worst no number is shown.
     if (!created.is_object())

@@ -8,7 +8,10 @@ OrderBodies PosRepository::orderBodies(const OrderDraft &, const QDateTime &) co
     return {};
 }
 
-QCoro::Task<QString> PosRepository::sendOrder(OrderDraft draft, OrderBodies)
+QCoro::Task<QString> PosRepository::sendOrder(OrderDraft draft, OrderBodies bodies)
 {
+    // Sources that post nothing build the order from the draft. (Coroutine parameters are all
+    // named: GCC 12 mishandles unnamed ones.)
+    Q_UNUSED(bodies);
     co_return co_await submitOrder(std::move(draft));
 }

@@ -6,6 +6,8 @@
 #include "data/haldor_repository.h"
 #include "l10n/strings.h"
 
+#include <QCoroSignal>
+
 namespace {
 
 // The text form of a failure as screens show it (for back-office errors: message, then details).
@@ -264,8 +266,10 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     // the order they were taken.
     const bool behindOthers = _journal->waitingCount() > 0;
     const OrderBodies bodies = repository->orderBodies(draft, _journal->now());
-    const std::optional<qint64> id =
-        _journal->add(EntryState::queued, draft, bodies.primary, bodies.fallback, JournalPayment{paymentMethod, paid});
+    JournalPayment payment;
+    payment.method = paymentMethod;
+    payment.paid = paid;
+    const std::optional<qint64> id = _journal->add(EntryState::queued, draft, bodies.primary, bodies.fallback, payment);
     if (!id) {
         // Nothing to keep it in: sent as it is, and a failure is the operator's to retry.
         const QString number = co_await repository->sendOrder(draft, bodies);
@@ -337,7 +341,9 @@ QCoro::Task<QString> AppState::sendAgain(qint64 entryId)
 bool AppState::confirmPlaced(qint64 entryId, QString number)
 {
     const std::optional<JournalEntry> entry = _journal->entry(entryId);
-    if (!entry || entry->state == EntryState::sending || entry->state == EntryState::discarded)
+    // Only an order that may have reached the server can be there.
+    if (!entry || (entry->state != EntryState::uncertain && entry->state != EntryState::rejected &&
+                   entry->state != EntryState::queued))
         return false;
     if (!_journal->markPlaced(entryId, number.trimmed()))
         return false;
@@ -397,8 +403,12 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
         delivery.failure = std::make_exception_ptr(std::runtime_error(_journal->problem().toStdString()));
         co_return delivery;
     }
+    // Named, not a braced temporary: GCC 12 destroys aggregate temporaries of a co_await twice.
+    OrderBodies bodies;
+    bodies.primary = entry->body;
+    bodies.fallback = entry->fallbackBody;
     try {
-        delivery.number = co_await repository->sendOrder(entry->draft, OrderBodies{entry->body, entry->fallbackBody});
+        delivery.number = co_await repository->sendOrder(entry->draft, std::move(bodies));
         delivery.state = EntryState::placed;
     } catch (...) {
         delivery.failure = std::current_exception();
@@ -488,7 +498,9 @@ void AppState::_updateResendTimer()
 QCoro::Task<void> AppState::resendQueued()
 {
     if (_resending) {
+        // The round under way goes on with whatever waits; this ends with it.
         _resendRequested = true;
+        co_await qCoro(this, &AppState::resendFinished);
         co_return;
     }
     if (_mode != SessionMode::haldor || !_repository)
@@ -520,11 +532,12 @@ QCoro::Task<void> AppState::resendQueued()
         }
     } while (_resendRequested && journal == _journalSerial);
     _resending = false;
-    if (journal != _journalSerial)
-        co_return;
-    _updateResendTimer();
-    if (anyPlaced)
-        co_await refreshOrders();
+    if (journal == _journalSerial) {
+        _updateResendTimer();
+        if (anyPlaced)
+            co_await refreshOrders();
+    }
+    Q_EMIT resendFinished();
 }
 
 QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus status)

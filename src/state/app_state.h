@@ -123,6 +123,8 @@ Q_SIGNALS:
     void changed();
     // An order was kept to be sent later; its tickets carry `reference`.
     void orderQueued(const QString &reference);
+    // A round of sending waiting orders ended.
+    void resendFinished();
 
 private:
     AppConfig *configObject() const { return &_config; }

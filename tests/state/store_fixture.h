@@ -72,7 +72,7 @@ struct Store
     {
         const int number = nextNumber++;
         const std::string id = "o-" + std::to_string(number);
-        orders.insert(orders.begin(), {{"id", id},
+        orders.insert(orders.begin(), Json{{"id", id},
                                        {"receiptNumber", number},
                                        {"type", 1},
                                        {"total", 8.5},

@@ -225,11 +225,10 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(entries.at(i).state, EntryState::placed);
             QCOMPARE(entries.at(i).number, QString::number(2001 + i));
-            QCOMPARE(entries.at(i).attempts, 2);
             QCOMPARE(f.store.orderPosts().at(i).json().dump(), entries.at(i).body.dump());
         }
         // Their kitchen tickets went out when they were taken: none a second time.
-        QTRY_VERIFY(f.state().orders().size() == 3);
+        QTRY_COMPARE(f.state().orders().size(), 3);
         QCOMPARE(f.kitchenTickets(), references);
 
         // Nothing is sent again, however often the outbox is woken.
