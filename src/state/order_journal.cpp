@@ -431,7 +431,6 @@ void OrderJournal::close()
     _path.clear();
     _durable = false;
     _pending = JournalPending();
-    _approvedCount = 0;
     if (wasOpen)
         Q_EMIT changed();
 }
@@ -604,7 +603,6 @@ std::optional<JournalEntry> OrderJournal::nextQueued() const
 void OrderJournal::_refreshCounts()
 {
     _pending = JournalPending();
-    _approvedCount = 0;
     if (!isOpen())
         return;
     QSqlQuery query(QSqlDatabase::database(_connection, false));
@@ -618,7 +616,7 @@ void OrderJournal::_refreshCounts()
         const int count = query.value(2).toInt();
         switch (state) {
         case EntryState::approved:
-            _approvedCount += count;
+            _pending.approved += count;
             _pending.paidUnplaced += count;
             break;
         case EntryState::queued:

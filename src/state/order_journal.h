@@ -72,6 +72,7 @@ struct JournalPending
     int uncertain = 0;    // may or may not be on the server
     int rejected = 0;     // refused by the server
     int paidUnplaced = 0; // paid (approved, or rejected after payment) without an order on the server
+    int approved = 0;     // of those, approved payments whose order was never handed over
 
     bool any() const { return queued > 0 || uncertain > 0 || rejected > 0 || paidUnplaced > 0; }
 };
@@ -137,7 +138,7 @@ public:
     std::optional<JournalEntry> nextQueued() const;
     JournalPending pending() const { return _pending; }
     int waitingCount() const { return _pending.queued; }
-    int attentionCount() const { return _pending.uncertain + _pending.rejected + _approvedCount; }
+    int attentionCount() const { return _pending.uncertain + _pending.rejected + _pending.approved; }
     int paidUnplacedCount() const { return _pending.paidUnplaced; }
 
     // Removes placed and discarded entries older than keepDays; the number removed.
@@ -171,5 +172,4 @@ private:
     bool _durable = false;
     std::unique_ptr<QLockFile> _lock;
     JournalPending _pending;
-    int _approvedCount = 0;
 };

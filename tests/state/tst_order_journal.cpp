@@ -219,6 +219,7 @@ private Q_SLOTS:
         QCOMPARE(pending.rejected, 1);
         QCOMPARE(pending.uncertain, 1);
         QCOMPARE(pending.paidUnplaced, 2); // the approved payment and the paid order refused
+        QCOMPARE(pending.approved, 1);
         QCOMPARE(journal.attentionCount(), 3);
         QCOMPARE(journal.openEntries().size(), 5);
         QVERIFY(journal.setState(d, EntryState::discarded, s("Kitchen closed")));
