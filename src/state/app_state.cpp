@@ -319,6 +319,13 @@ QCoro::Task<QString> AppState::placeApprovedOrder(qint64 entryId)
     case EntryState::rejected:
         break;
     }
+    // Like any new order, it does not overtake orders that wait already.
+    if (entry->state == EntryState::approved && _journal->waitingCount() > 0 &&
+        _journal->setState(entryId, EntryState::queued)) {
+        const QString reference = _queueLocally(*_journal->entry(entryId));
+        _requestResend();
+        co_return reference;
+    }
     co_return co_await sendAgain(entryId);
 }
 

@@ -238,8 +238,16 @@ private Q_SLOTS:
         QCOMPARE(f.store.orderPosts().size(), 3);
     }
 
+    void newOrderWaitsBehindEarlierOnes_data()
+    {
+        QTest::addColumn<bool>("paidByCard");
+        QTest::addRow("placed from the basket") << false;
+        QTest::addRow("card approval") << true;
+    }
+
     void newOrderWaitsBehindEarlierOnes()
     {
+        QFETCH(bool, paidByCard);
         Outbox f;
         f.fail(Failure::refused);
         f.terminal->fillBasket(s("first"));
@@ -248,8 +256,12 @@ private Q_SLOTS:
         // The server is back but the outbox has not been woken yet: the next order does not overtake.
         f.recover();
         f.terminal->fillBasket(s("second"));
-        const auto second = await(f.state().placeOrder(false, s("Unpaid")));
-        QVERIFY(second.ok());
+        const auto second =
+            paidByCard ? await(f.state().placeApprovedOrder(*f.state().recordCardApproval(8.5, std::nullopt)))
+                       : await(f.state().placeOrder(false, s("Unpaid")));
+        QVERIFY2(second.ok(), qPrintable(second.errorText()));
+        QVERIFY(second.value->startsWith(s("L-")));
+        QVERIFY(f.state().cart().isEmpty());
         QTRY_COMPARE(f.journal().waitingCount(), 0);
         QCOMPARE(f.store.postedNotes(), (QStringList{s("first"), s("second")}));
     }

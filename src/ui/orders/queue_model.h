@@ -1,11 +1,10 @@
 #pragma once
 
+#include "state/app_state.h"
 #include "state/order_journal.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
-
-class AppState;
 
 // The queue of orders the back office does not have yet, as the queue page and the header's
 // indicator show it: approved payments without an order, waiting, refused and unconfirmed orders,
