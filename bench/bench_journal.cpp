@@ -48,8 +48,8 @@ const JournalPayment card{QStringLiteral("Card"), true, 64.5,
 
 } // namespace
 
-// What placing one order writes: the order before it is sent, "sending", "placed" with the
-// number, and the printed ticket; four durable commits.
+// What placing one order writes when the back office answers: the order as being sent before it
+// leaves, "placed" with the server's number (both durable), and the printed ticket (not waited for).
 static void BM_JournalOrderPlacement(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -58,14 +58,29 @@ static void BM_JournalOrderPlacement(benchmark::State &state)
     const OrderDraft draft = sampleDraft();
     const Json body = sampleBody(draft);
     for (auto _ : state) {
-        const qint64 id = *journal.add(EntryState::queued, draft, body, body, card);
-        journal.startSending(id);
+        const qint64 id = *journal.add(EntryState::sending, draft, body, body, card);
         journal.markPlaced(id, QStringLiteral("2001"));
         journal.markPrinted(id);
     }
     state.counters["durable"] = journal.durable() ? 1 : 0;
 }
 BENCHMARK(BM_JournalOrderPlacement)->Unit(benchmark::kMillisecond);
+
+// One durable change of state: what blocks the screen's thread at one step of an order.
+static void BM_JournalStateChange(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    OrderJournal journal;
+    journal.open(dir.path(), QStringLiteral("bench.sqlite"));
+    const OrderDraft draft = sampleDraft();
+    const qint64 id = *journal.add(EntryState::queued, draft, sampleBody(draft), Json(), card);
+    bool sending = false;
+    for (auto _ : state) {
+        sending = !sending;
+        benchmark::DoNotOptimize(sending ? journal.startSending(id) : journal.setState(id, EntryState::queued));
+    }
+}
+BENCHMARK(BM_JournalStateChange)->Unit(benchmark::kMillisecond);
 
 // One durable commit: a card approval, the moment it arrives.
 static void BM_JournalCardApproval(benchmark::State &state)

@@ -264,12 +264,15 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
 
     // Orders already waiting go first: a new one queues behind them, so the server gets them in
     // the order they were taken.
-    const bool behindOthers = _journal->waitingCount() > 0;
+    const bool behindOthers = _journal->queuedCount() > 0;
     const OrderBodies bodies = repository->orderBodies(draft, _journal->now());
     JournalPayment payment;
     payment.method = paymentMethod;
     payment.paid = paid;
-    const std::optional<qint64> id = _journal->add(EntryState::queued, draft, bodies.primary, bodies.fallback, payment);
+    // Journaled as on its way at once: one durable commit before it leaves, not two. Should the
+    // terminal stop before it left, the order is found uncertain, never lost.
+    const std::optional<qint64> id = _journal->add(behindOthers ? EntryState::queued : EntryState::sending, draft,
+                                                   bodies.primary, bodies.fallback, payment);
     if (!id) {
         // Nothing to keep it in: sent as it is, and a failure is the operator's to retry.
         const QString number = co_await repository->sendOrder(draft, bodies);
@@ -284,7 +287,7 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
         _requestResend();
         co_return reference;
     }
-    co_return co_await _placeEntry(*id, repository);
+    co_return co_await _placeEntry(*id, repository, true);
 }
 
 std::optional<qint64> AppState::recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer)
@@ -320,7 +323,7 @@ QCoro::Task<QString> AppState::placeApprovedOrder(qint64 entryId)
         break;
     }
     // Like any new order, it does not overtake orders that wait already.
-    if (entry->state == EntryState::approved && _journal->waitingCount() > 0 &&
+    if (entry->state == EntryState::approved && _journal->queuedCount() > 0 &&
         _journal->setState(entryId, EntryState::queued)) {
         const QString reference = _queueLocally(*_journal->entry(entryId));
         _requestResend();
@@ -342,7 +345,7 @@ QCoro::Task<QString> AppState::sendAgain(qint64 entryId)
         throw discardedOrder();
     if (entry->state == EntryState::sending)
         throw alreadySending();
-    co_return co_await _placeEntry(entryId, _repository);
+    co_return co_await _placeEntry(entryId, _repository, false);
 }
 
 bool AppState::confirmPlaced(qint64 entryId, QString number)
@@ -393,11 +396,12 @@ EntryState AppState::failureState(const std::exception_ptr &failure)
     }
 }
 
-QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_ptr<PosRepository> repository)
+QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_ptr<PosRepository> repository,
+                                                   bool claimed)
 {
     Delivery delivery;
     const std::optional<JournalEntry> entry = _journal->entry(entryId);
-    if (!entry || entry->state == EntryState::sending) {
+    if (!entry || (entry->state == EntryState::sending) != claimed) {
         delivery.state = entry ? EntryState::sending : EntryState::rejected;
         delivery.failure = std::make_exception_ptr(entry ? alreadySending() : notInJournal());
         co_return delivery;
@@ -405,7 +409,7 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
     const quint64 journal = _journalSerial;
     // Nothing leaves before the journal says it is on its way: after a crash it is then known that
     // the server may have it.
-    if (!_journal->startSending(entryId)) {
+    if (!claimed && !_journal->startSending(entryId)) {
         delivery.state = entry->state;
         delivery.failure = std::make_exception_ptr(std::runtime_error(_journal->problem().toStdString()));
         co_return delivery;
@@ -430,10 +434,10 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
     co_return delivery;
 }
 
-QCoro::Task<QString> AppState::_placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository)
+QCoro::Task<QString> AppState::_placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed)
 {
     const quint64 journal = _journalSerial;
-    const Delivery delivery = co_await _deliver(entryId, repository);
+    const Delivery delivery = co_await _deliver(entryId, repository, claimed);
     if (journal != _journalSerial) {
         // The session ended meanwhile; the operator still learns how it went.
         if (delivery.failure)
@@ -522,7 +526,7 @@ QCoro::Task<void> AppState::resendQueued()
             const std::optional<JournalEntry> next = _journal->nextQueued();
             if (!next)
                 break;
-            const Delivery delivery = co_await _deliver(next->id, repository);
+            const Delivery delivery = co_await _deliver(next->id, repository, false);
             if (journal != _journalSerial)
                 break;
             if (delivery.state == EntryState::placed) {

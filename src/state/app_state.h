@@ -146,10 +146,11 @@ private:
     // True when the kitchen ticket went to the agent.
     bool _printTickets(const QString &number, const OrderDraft &draft);
     void _openJournal();
-    // One sending attempt of a journaled order, its outcome committed to the journal.
-    QCoro::Task<Delivery> _deliver(qint64 entryId, std::shared_ptr<PosRepository> repository);
+    // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
+    // caller journaled it as being sent already.
+    QCoro::Task<Delivery> _deliver(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
     // Sends an entry and carries out what follows from the outcome for the operator waiting on it.
-    QCoro::Task<QString> _placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository);
+    QCoro::Task<QString> _placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
     QString _queueLocally(const JournalEntry &entry);
     void _requestResend();
     void _updateResendTimer();

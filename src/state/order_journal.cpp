@@ -448,8 +448,8 @@ std::optional<qint64> OrderJournal::add(EntryState state, const OrderDraft &draf
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(_connection, false));
     query.prepare(QStringLiteral("INSERT INTO orders (state, created_at, updated_at, draft, body, fallback_body,"
-                                 " payment_method, paid, approved_amount, terminal_answer)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " payment_method, paid, approved_amount, terminal_answer, attempts)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QString stamp = timeText(now());
     query.addBindValue(stateName(state));
     query.addBindValue(stamp);
@@ -462,6 +462,7 @@ std::optional<qint64> OrderJournal::add(EntryState state, const OrderDraft &draf
     query.addBindValue(payment.approvedAmount ? QVariant(*payment.approvedAmount) : QVariant(QMetaType(QMetaType::Double)));
     query.addBindValue(payment.terminalAnswer ? QVariant(jsonText(*payment.terminalAnswer))
                                               : QVariant(QMetaType(QMetaType::QString)));
+    query.addBindValue(state == EntryState::sending ? 1 : 0);
     if (!query.exec()) {
         _fail(QStringLiteral("an order"), query.lastError().text());
         return std::nullopt;
@@ -518,13 +519,18 @@ bool OrderJournal::markPrinted(qint64 id)
     if (!isOpen())
         return false;
     QSqlQuery query(QSqlDatabase::database(_connection, false));
+    // Not a change of the order or its payment: it need not wait for the disk (it survives a crash
+    // of the terminal all the same, and reaches the disk with the next durable commit).
+    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     query.prepare(QStringLiteral("UPDATE orders SET printed = 1 WHERE id = ?"));
     query.addBindValue(id);
-    if (!query.exec()) {
-        _fail(QStringLiteral("the ticket of order %1").arg(JournalEntry::localReference(id)), query.lastError().text());
-        return false;
-    }
-    return query.numRowsAffected() == 1;
+    const bool done = query.exec();
+    const QString error = query.lastError().text();
+    const bool changed = done && query.numRowsAffected() == 1;
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!done)
+        _fail(QStringLiteral("the ticket of order %1").arg(JournalEntry::localReference(id)), error);
+    return changed;
 }
 
 QList<JournalEntry> OrderJournal::_select(const QString &where, const QList<QVariant> &values) const
@@ -619,8 +625,11 @@ void OrderJournal::_refreshCounts()
             _pending.approved += count;
             _pending.paidUnplaced += count;
             break;
-        case EntryState::queued:
         case EntryState::sending:
+            _pending.sending += count;
+            _pending.queued += count;
+            break;
+        case EntryState::queued:
             _pending.queued += count;
             break;
         case EntryState::rejected:

@@ -69,6 +69,7 @@ struct JournalEntry
 struct JournalPending
 {
     int queued = 0;       // waiting to be sent (sending included)
+    int sending = 0;      // of those, on their way now
     int uncertain = 0;    // may or may not be on the server
     int rejected = 0;     // refused by the server
     int paidUnplaced = 0; // paid (approved, or rejected after payment) without an order on the server
@@ -120,14 +121,16 @@ public:
     static QString fileNameFor(const QString &serverUrl, const QString &organisation);
     static QString demoFileName();
 
-    // Writes. Each is committed durably (WAL, synchronous=FULL) before it returns; none when it
-    // failed, and problem() then says why.
+    // Writes. Each change of an order's state is committed durably (WAL, synchronous=FULL) before it
+    // returns; none or false when it failed, and problem() then says why. An entry added as sending
+    // counts as one attempt.
     std::optional<qint64> add(EntryState state, const OrderDraft &draft, const Json &body, const Json &fallbackBody,
                               const JournalPayment &payment);
     bool setState(qint64 id, EntryState state, const QString &error = QString());
     // sending, one more attempt.
     bool startSending(qint64 id);
     bool markPlaced(qint64 id, const QString &number);
+    // The kitchen ticket went out; the one write that does not wait for the disk.
     bool markPrinted(qint64 id);
 
     std::optional<JournalEntry> entry(qint64 id) const;
@@ -138,6 +141,8 @@ public:
     std::optional<JournalEntry> nextQueued() const;
     JournalPending pending() const { return _pending; }
     int waitingCount() const { return _pending.queued; }
+    // Waiting, not on their way yet: what a new order has to queue behind.
+    int queuedCount() const { return _pending.queued - _pending.sending; }
     int attentionCount() const { return _pending.uncertain + _pending.rejected + _pending.approved; }
     int paidUnplacedCount() const { return _pending.paidUnplaced; }
 

@@ -216,6 +216,8 @@ private Q_SLOTS:
 
         const JournalPending pending = journal.pending();
         QCOMPARE(pending.queued, 2); // one waiting, one on its way
+        QCOMPARE(pending.sending, 1);
+        QCOMPARE(journal.queuedCount(), 1);
         QCOMPARE(pending.rejected, 1);
         QCOMPARE(pending.uncertain, 1);
         QCOMPARE(pending.paidUnplaced, 2); // the approved payment and the paid order refused
