@@ -67,41 +67,36 @@ void AppState::_onConfig()
     // The language first, so every screen that rebuilds on the notification reads the new texts.
     _applyLocale();
     _agent->configure(_config.agentUrl());
-    Q_EMIT changed();
-}
-
-QString AppState::modeName() const
-{
-    return valueName(_mode);
-}
-
-QString AppState::operatorName() const
-{
-    if (_session)
-        return _session->userDisplayName;
-    if (_mode == SessionMode::demo)
-        return QStringLiteral("Demo Manager");
-    return QString();
-}
-
-QString AppState::storeName() const
-{
-    if (_session && !_session->tenantName.isEmpty())
-        return _session->tenantName;
-    if (_mode == SessionMode::demo)
-        return QStringLiteral("Demo Pizza & Grill");
-    return _config.tenancyName();
+    Q_EMIT settingsApplied();
 }
 
 void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
                              std::optional<SessionInfo> session)
 {
     ++_sessionSerial;
-    _mode = mode;
     _repository = std::move(repository);
-    _session = std::move(session);
     _cart->clear();
-    Q_EMIT changed();
+    _data.setSession(mode, std::move(session), _config.tenancyName());
+}
+
+QCoro::Task<void> AppState::testConnection(QString address)
+{
+    const QString previous = _config.apiBaseUrl();
+    std::exception_ptr failure;
+    try {
+        _config.setApiBaseUrl(address);
+        co_await _api->get(QStringLiteral("AbpUserConfiguration/GetAll"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    try {
+        _config.setApiBaseUrl(previous);
+    } catch (const std::exception &) {
+        // The store refused the first write too; the address in use never changed.
+    }
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> AppState::signIn(QString tenancyName, QString userName, QString password)
@@ -135,8 +130,8 @@ QCoro::Task<void> AppState::refreshAll()
     const quint64 serial = ++_loadSerial;
 
     ++_runningRefreshes;
-    _error.reset();
-    Q_EMIT changed();
+    _data.setError(std::nullopt);
+    _data.setBusy(true);
 
     // All three start before any is awaited, so they run side by side.
     auto catalogTask = settle(repository->loadCatalog());
@@ -149,7 +144,7 @@ QCoro::Task<void> AppState::refreshAll()
     --_runningRefreshes;
     if (sessionSerial != _sessionSerial) {
         // The session ended or changed while loading: its data must not reach the new one.
-        Q_EMIT changed();
+        _data.setBusy(_runningRefreshes > 0);
         co_return;
     }
 
@@ -159,22 +154,22 @@ QCoro::Task<void> AppState::refreshAll()
     if (failure) {
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
-            _error = failureText(failure);
+            _data.setError(failureText(failure));
     } else {
         if (serial > _appliedCatalogSerial) {
-            _catalog = std::move(*catalog.value);
             _appliedCatalogSerial = serial;
+            _data.setCatalog(std::move(*catalog.value));
         }
         if (serial > _appliedTablesSerial) {
-            _tables = std::move(*tables.value);
             _appliedTablesSerial = serial;
+            _data.setTables(std::move(*tables.value));
         }
         if (serial > _appliedOrdersSerial) {
-            _orders = std::move(*orders.value);
             _appliedOrdersSerial = serial;
+            _data.setOrders(std::move(*orders.value));
         }
     }
-    Q_EMIT changed();
+    _data.setBusy(_runningRefreshes > 0);
 }
 
 QCoro::Task<void> AppState::refreshOrders()
@@ -189,12 +184,11 @@ QCoro::Task<void> AppState::refreshOrders()
     if (sessionSerial != _sessionSerial)
         co_return;
     if (orders.failure) {
-        _error = failureText(orders.failure);
+        _data.setError(failureText(orders.failure));
     } else if (serial > _appliedOrdersSerial) {
-        _orders = std::move(*orders.value);
         _appliedOrdersSerial = serial;
+        _data.setOrders(std::move(*orders.value));
     }
-    Q_EMIT changed();
 }
 
 QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
@@ -224,17 +218,12 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
 
 QCoro::Task<void> AppState::signOut()
 {
-    if (_mode == SessionMode::haldor)
+    if (_data.mode() == SessionMode::haldor)
         co_await _auth->logout();
     ++_sessionSerial;
-    _mode = SessionMode::signedOut;
     _repository.reset();
-    _session.reset();
-    _catalog = Catalog();
-    _orders.clear();
-    _tables.clear();
     _cart->clear();
-    Q_EMIT changed();
+    _data.setSession(SessionMode::signedOut, std::nullopt, QString());
 }
 
 nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft)

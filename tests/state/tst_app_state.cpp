@@ -169,8 +169,21 @@ private Q_SLOTS:
     {
         StateFixture f;
         QVERIFY(f.agentConnected());
-        QSignalSpy changes(f.state.get(), &AppState::changed);
+        const SessionData &data = f.state->data();
+        QSignalSpy sessions(&data, &SessionData::sessionChanged);
+        QSignalSpy catalogs(&data, &SessionData::catalogChanged);
+        QSignalSpy orders(&data, &SessionData::ordersChanged);
+        QSignalSpy tables(&data, &SessionData::tablesChanged);
+        QSignalSpy busy(&data, &SessionData::busyChanged);
+        QSignalSpy errors(&data, &SessionData::errorChanged);
         QVERIFY(await(f.state->startDemo()).ok());
+        // Each part announces itself once: a screen of orders is not woken by the menu.
+        QCOMPARE(sessions.count(), 1);
+        QCOMPARE(catalogs.count(), 1);
+        QCOMPARE(orders.count(), 1);
+        QCOMPARE(tables.count(), 1);
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(errors.count(), 0);
         QCOMPARE(f.state->mode(), SessionMode::demo);
         QCOMPARE(f.state->operatorName(), QStringLiteral("Demo Manager"));
         QCOMPARE(f.state->storeName(), QStringLiteral("Demo Pizza & Grill"));
@@ -179,7 +192,6 @@ private Q_SLOTS:
         QCOMPARE(f.state->orders().size(), DemoData::orders().size());
         QCOMPARE(f.state->tables().size(), 10);
         QVERIFY(!f.state->catalog().categories.isEmpty());
-        QVERIFY(changes.count() >= 3); // session, loading, loaded
 
         // An unpaid order: the kitchen ticket only.
         f.fillBasket();
@@ -299,7 +311,6 @@ private Q_SLOTS:
     {
         StateFixture f(false);
         f.store.server.on("POST", lookupPath, FakeReply::envelope({{"state", 3}}));
-        QSignalSpy changes(f.state.get(), &AppState::changed);
         const auto outcome = await(f.state->signIn(QStringLiteral(" nowhere "), QStringLiteral("sam"), QStringLiteral("pw")));
         QCOMPARE(outcome.errorText(), QStringLiteral("Organisation \" nowhere \" was not found."));
         QCOMPARE(f.state->mode(), SessionMode::signedOut);
@@ -467,7 +478,7 @@ private Q_SLOTS:
     {
         StateFixture f(false);
         QString seen;
-        connect(f.state.get(), &AppState::changed, this, [&seen] { seen = Strings::t(QStringLiteral("Menu")); });
+        connect(f.state.get(), &AppState::settingsApplied, this, [&seen] { seen = Strings::t(QStringLiteral("Menu")); });
         f.config->setLocaleCode(QStringLiteral("fa"));
         QCOMPARE(seen, QStringLiteral("منو"));
         QCOMPARE(Strings::currentLocale(), QStringLiteral("fa"));

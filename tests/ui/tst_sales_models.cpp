@@ -40,7 +40,9 @@ struct DemoFixture
         config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
         config->setAgentUrl(QString());
         state = std::make_unique<AppState>(*config);
-        sales.setState(state.get());
+        sales.setSession(&state->data());
+        sales.setCart(&state->cart());
+        sales.setCommands(state.get());
     }
 
     bool startDemo()
@@ -173,12 +175,12 @@ private Q_SLOTS:
         QCOMPARE(basket.totalText(), QStringLiteral("£16.00"));
 
         // A number that does not read as one removes the amount; the discount is clamped.
-        basket.setAmount(QStringLiteral("discount"), basket.parseAmount(QStringLiteral("150")));
+        basket.setAmount(BasketModel::Amount::Discount, basket.parseAmount(QStringLiteral("150")));
         QCOMPARE(cart.discountPercent(), 100.0);
-        basket.setAmount(QStringLiteral("discount"), basket.parseAmount(QStringLiteral("12.5")));
+        basket.setAmount(BasketModel::Amount::Discount, basket.parseAmount(QStringLiteral("12.5")));
         QCOMPARE(cart.discountPercent(), 12.5);
-        basket.setAmount(QStringLiteral("tips"), basket.parseAmount(QStringLiteral("2")));
-        basket.setAmount(QStringLiteral("extra"), basket.parseAmount(QStringLiteral("-1.5")));
+        basket.setAmount(BasketModel::Amount::Tips, basket.parseAmount(QStringLiteral("2")));
+        basket.setAmount(BasketModel::Amount::Extra, basket.parseAmount(QStringLiteral("-1.5")));
         QCOMPARE(cart.extraCharge(), -1.5); // not clamped: stored as typed
         const QVariantList rows = basket.sumRowList();
         QCOMPARE(rows.size(), 3);
@@ -187,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).toMap().value(QStringLiteral("amount")).toString(), QStringLiteral("-£2.00"));
         QCOMPARE(rows.at(2).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Tips"));
         QCOMPARE(basket.totalText(), QStringLiteral("£14.50"));
-        basket.setAmount(QStringLiteral("discount"), basket.parseAmount(QStringLiteral("abc")));
+        basket.setAmount(BasketModel::Amount::Discount, basket.parseAmount(QStringLiteral("abc")));
         QCOMPARE(cart.discountPercent(), 0.0);
         QCOMPARE(basket.startText(cart.tips()), QStringLiteral("2.0"));
 
@@ -215,9 +217,9 @@ private Q_SLOTS:
     void categoriesAndSearch()
     {
         DemoFixture f;
-        QCOMPARE(f.sales.view(), QStringLiteral("empty"));
+        QCOMPARE(f.sales.view(), SalesModel::View::Empty);
         QVERIFY(f.startDemo());
-        QCOMPARE(f.sales.view(), QStringLiteral("menu"));
+        QCOMPARE(f.sales.view(), SalesModel::View::Menu);
         QCOMPARE(f.sales.categories().size(), DemoData::catalog().categories.size());
         QCOMPARE(f.sales.currentCategoryId(), QStringLiteral("pizza"));
         QCOMPARE(f.shownIds().size(), 6);

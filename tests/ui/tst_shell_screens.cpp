@@ -75,7 +75,7 @@ private Q_SLOTS:
         screen.settle(300);
         QObject *model = screen.find(QStringLiteral("shellTabs"))->property("model").value<QObject *>();
         QVERIFY(model);
-        QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, QStringLiteral("lang_fa")));
+        QMetaObject::invokeMethod(model, "chooseLanguage", Q_ARG(QString, QStringLiteral("fa")));
         screen.settle();
         QCOMPARE(screen.config().localeCode(), QStringLiteral("fa"));
         QVERIFY(screen.root().theme()->rightToLeft());
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QQuickItem *last = screen.item(QStringLiteral("tab3"));
         QVERIFY(first->mapToScene(QPointF(0, 0)).x() > last->mapToScene(QPointF(0, 0)).x());
 
-        QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, QStringLiteral("lang_xx")));
+        QMetaObject::invokeMethod(model, "chooseLanguage", Q_ARG(QString, QStringLiteral("xx")));
         QCOMPARE(screen.config().localeCode(), QStringLiteral("fa"));
     }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
+import Olvento
 
 // A sign-in text field: white, outlined with rounded corners, with a leading icon.
 TextField {

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The first screen: sign in to the back office or explore the demo.
 Page {
@@ -21,7 +20,7 @@ Page {
 
     LoginModel {
         id: login
-        state: App
+        commands: App
     }
 
     Component {

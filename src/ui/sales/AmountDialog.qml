@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Asks for one amount. "Save" answers with the number typed (0 when it is not a number), "Remove"
 // with 0; closing it any other way answers nothing.

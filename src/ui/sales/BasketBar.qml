@@ -1,6 +1,5 @@
 import QtQuick
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The narrow layout's basket button: count and total, always enabled; it opens the basket sheet.
 ActionButton {

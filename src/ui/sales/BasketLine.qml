@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // One basket line: minus, quantity, plus, what it is, and its amount. Swiping it from the end
 // edge toward the start removes it.

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The basket: header with count, table and customer; the lines; the adjustments; the sums; and
 // the two order buttons.
@@ -17,7 +16,7 @@ Panel {
     property bool inSheet: false
 
     signal editCustomer
-    signal askAmount(string field)
+    signal askAmount(int field)
     signal editNote
     signal openCheckout
 
@@ -159,9 +158,9 @@ Panel {
             Layout.fillWidth: true
             Layout.leftMargin: 4
             Layout.rightMargin: 4
-            onExtra: panel.askAmount("extra")
-            onDiscount: panel.askAmount("discount")
-            onTips: panel.askAmount("tips")
+            onExtra: panel.askAmount(BasketModel.Extra)
+            onDiscount: panel.askAmount(BasketModel.Discount)
+            onTips: panel.askAmount(BasketModel.Tips)
             onNote: panel.editNote()
             onClear: panel.basket.clear()
         }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // A modal bottom sheet, 90 % of the height of the item it covers. It lives inside the home shell
 // rather than on the window's popup layer, so a full page pushed from inside it (the checkout)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
+import Olvento
 
 // One of the three payment method buttons: icon over label, filled with the brand's colour when
 // chosen.

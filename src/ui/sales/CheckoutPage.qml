@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Takes the payment for the basket and places the order. Opened with pushPage(component, {}); reads
 // the basket itself and closes itself with popPage() once the order is placed.
@@ -47,7 +46,9 @@ Page {
     CheckoutModel {
         id: checkout
         objectName: "checkoutModel"
-        state: App
+        cart: Basket
+        agent: Agent
+        commands: App
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
         onPlaced: (number, change, changeText) => placedDialog.show(number, change, changeText)

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The customer of the basket, in a side panel. "Save" closes it with the three texts exactly as
 // typed; "Cancel", the close button or a tap outside close it with nothing.

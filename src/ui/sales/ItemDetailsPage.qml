@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Configures one product before it goes into the basket: size, add-ons with quantities and a note.
 // Opened with pushPage(component, { productId, service }); closes with popPage(selection), a
@@ -41,7 +40,8 @@ Page {
     ItemDetailsModel {
         id: details
         objectName: "itemDetailsModel"
-        state: App
+        session: Session
+        primaryColor: Config.brand.primaryColor
         productId: page.productId
         service: page.service
         onRefused: message => page.showError(message)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
+import Olvento
 
 // A rounded pill for a size or an add-on: a plus before the label when off, a cross when on, the
 // unit price after it, and, for add-ons with quantities, minus and plus around the quantity.

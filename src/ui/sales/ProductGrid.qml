@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The products to choose from: tiles at most 170 wide, 8 apart, 1.45 times as wide as high.
 Item {
