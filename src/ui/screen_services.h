@@ -155,15 +155,6 @@ struct BrandForeign
     QML_UNCREATABLE("Brands come from the brand file")
 };
 
-// The enumerations of the lower layers, by their namespaces.
-namespace DomainForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(Domain)
-QML_NAMED_ELEMENT(Domain)
-} // namespace DomainForeign
-
-namespace AgentStatesForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(Agent)
-QML_NAMED_ELEMENT(AgentStates)
-} // namespace AgentStatesForeign
+// The lower layers' enumerations (Domain, Agent) are not offered to QML: Qt 6.4's type registrar
+// cannot register a foreign namespace (it asks for the meta type of the namespace itself). Screens
+// get what they need from their view models' own enumerations and properties.

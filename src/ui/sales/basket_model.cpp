@@ -178,7 +178,7 @@ void BasketModel::setNote(const QString &note)
 
 QString BasketModel::startText(double value) const
 {
-    return amountStartText(value);
+    return ::amountStartText(value);
 }
 
 double BasketModel::parseAmount(const QString &text) const
