@@ -77,6 +77,9 @@ bool AppRoot::start()
     // The screens' singletons hand out this root's objects (one root runs at a time).
     ScreenServices::provide({_state.get(), _config.get(), _theme.get(), _tr.get()});
     _engine = std::make_unique<QQmlApplicationEngine>();
+    // The screens' module lives in the resources at :/Olvento; files in its sub-folders import it
+    // by name.
+    _engine->addImportPath(QStringLiteral("qrc:/"));
     _engine->load(QUrl(QStringLiteral("qrc:/Olvento/Main.qml")));
     if (_engine->rootObjects().isEmpty()) {
         _startupError = QStringLiteral("The screens could not be loaded");

@@ -52,6 +52,7 @@ AppState::AppState(AppConfig &config, QObject *parent)
 {
     _applyLocale();
     _agent->configure(_config.agentUrl());
+    _data.setFallbackStoreName(_config.tenancyName());
     connect(&_config, &AppConfig::changed, this, &AppState::_onConfig);
 }
 
@@ -67,6 +68,7 @@ void AppState::_onConfig()
     // The language first, so every screen that rebuilds on the notification reads the new texts.
     _applyLocale();
     _agent->configure(_config.agentUrl());
+    _data.setFallbackStoreName(_config.tenancyName());
     Q_EMIT settingsApplied();
 }
 
@@ -223,7 +225,7 @@ QCoro::Task<void> AppState::signOut()
     ++_sessionSerial;
     _repository.reset();
     _cart->clear();
-    _data.setSession(SessionMode::signedOut, std::nullopt, QString());
+    _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
 }
 
 nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft)

@@ -38,6 +38,14 @@ void SessionData::setSession(SessionMode mode, std::optional<SessionInfo> sessio
         Q_EMIT tablesChanged();
 }
 
+void SessionData::setFallbackStoreName(QString name)
+{
+    if (name == _fallbackStoreName)
+        return;
+    _fallbackStoreName = std::move(name);
+    Q_EMIT sessionChanged();
+}
+
 void SessionData::setCatalog(Catalog catalog)
 {
     _catalog = std::move(catalog);

@@ -51,6 +51,8 @@ public:
     // A new session (or none): its names, with the store's name to show when the back office gave
     // none. Empties the loaded data.
     void setSession(SessionMode mode, std::optional<SessionInfo> session, QString fallbackStoreName);
+    // The organisation's name from the settings, shown while the session has none of its own.
+    void setFallbackStoreName(QString name);
     void setCatalog(Catalog catalog);
     void setOrders(QList<OrderSummary> orders);
     void setTables(QList<TableInfo> tables);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
+#include <functional>
 
 // The list-model side every record list shares: the row count and a loading/error pair for the
 // screen's placeholder states.
@@ -26,6 +27,11 @@ public:
     void setLoading(bool loading);
     void setError(const QString &error);
 
+protected:
+    // The row keeping of a record list works on its model's rows directly.
+    template<typename Record>
+    friend class KeyedRows;
+
 Q_SIGNALS:
     void countChanged();
     void loadingChanged();
@@ -40,16 +46,25 @@ private:
 // in line with a new list one change at a time: rows whose key went are removed, new keys are
 // inserted, kept keys that moved are moved and kept rows whose content changed report dataChanged.
 // Views keep their scroll position and the delegates of unchanged rows, which a reset would drop.
+//
+// A list model holds one as a member (so QML sees the model's own type chain, which a class
+// template in between would hide) and answers rowCount() with size().
 template<typename Record>
-class RecordListModel : public KeyedListModel
+class KeyedRows
 {
 public:
-    using KeyedListModel::KeyedListModel;
+    using KeyFunction = std::function<QString(const Record &)>;
+    // False when a kept row must be redrawn.
+    using SameFunction = std::function<bool(const Record &before, const Record &after)>;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(_rows.size());
-    }
+    KeyedRows(KeyedListModel &model, KeyFunction keyOf, SameFunction sameContent)
+        : _model(model)
+        , _keyOf(std::move(keyOf))
+        , _sameContent(std::move(sameContent))
+    {}
+
+    int size() const { return static_cast<int>(_rows.size()); }
+    int rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : size(); }
     const QList<Record> &rows() const { return _rows; }
     const Record *recordAt(int row) const
     {
@@ -59,45 +74,43 @@ public:
     int rowOf(const QString &key) const
     {
         for (qsizetype row = 0; row < _rows.size(); ++row) {
-            if (keyOf(_rows.at(row)) == key)
+            if (_keyOf(_rows.at(row)) == key)
                 return static_cast<int>(row);
         }
         return -1;
     }
 
-protected:
-    virtual QString keyOf(const Record &record) const = 0;
-    // False when a kept row must be redrawn.
-    virtual bool sameContent(const Record &before, const Record &after) const = 0;
-
-    void setRows(QList<Record> next)
+    void set(QList<Record> next)
     {
-        const int countBefore = count();
+        const int countBefore = size();
         QSet<QString> nextKeys;
         nextKeys.reserve(next.size());
         for (const Record &record : next)
-            nextKeys.insert(keyOf(record));
-        if (nextKeys.size() != next.size()) {
-            // Keys that repeat cannot be followed row by row; this list starts over.
-            beginResetModel();
+            nextKeys.insert(_keyOf(record));
+        const bool nextUnique = nextKeys.size() == next.size();
+        if (!nextUnique || !_keysUnique) {
+            // Keys that repeat (in the new rows or the shown ones) cannot be followed row by row;
+            // the list starts over.
+            _model.beginResetModel();
             _rows = std::move(next);
-            endResetModel();
+            _keysUnique = nextUnique;
+            _model.endResetModel();
             _announceCount(countBefore);
             return;
         }
 
         // 1. Rows whose key is gone, in runs from the end so earlier rows keep their positions.
         for (qsizetype row = _rows.size() - 1; row >= 0;) {
-            if (nextKeys.contains(keyOf(_rows.at(row)))) {
+            if (nextKeys.contains(_keyOf(_rows.at(row)))) {
                 --row;
                 continue;
             }
             qsizetype first = row;
-            while (first > 0 && !nextKeys.contains(keyOf(_rows.at(first - 1))))
+            while (first > 0 && !nextKeys.contains(_keyOf(_rows.at(first - 1))))
                 --first;
-            beginRemoveRows(QModelIndex(), static_cast<int>(first), static_cast<int>(row));
+            _model.beginRemoveRows(QModelIndex(), static_cast<int>(first), static_cast<int>(row));
             _rows.remove(first, row - first + 1);
-            endRemoveRows();
+            _model.endRemoveRows();
             row = first - 1;
         }
 
@@ -105,39 +118,39 @@ protected:
         QSet<QString> keptKeys;
         keptKeys.reserve(_rows.size());
         for (const Record &record : std::as_const(_rows))
-            keptKeys.insert(keyOf(record));
+            keptKeys.insert(_keyOf(record));
         qsizetype changedFirst = -1;
         auto flushChanged = [this, &changedFirst](qsizetype end) {
             if (changedFirst < 0)
                 return;
-            Q_EMIT dataChanged(index(static_cast<int>(changedFirst)), index(static_cast<int>(end - 1)));
+            Q_EMIT _model.dataChanged(_model.index(static_cast<int>(changedFirst)), _model.index(static_cast<int>(end - 1)));
             changedFirst = -1;
         };
         for (qsizetype row = 0; row < next.size();) {
-            const QString key = keyOf(next.at(row));
+            const QString key = _keyOf(next.at(row));
             if (!keptKeys.contains(key)) {
                 flushChanged(row);
                 qsizetype last = row;
-                while (last + 1 < next.size() && !keptKeys.contains(keyOf(next.at(last + 1))))
+                while (last + 1 < next.size() && !keptKeys.contains(_keyOf(next.at(last + 1))))
                     ++last;
-                beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(last));
+                _model.beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(last));
                 for (qsizetype each = row; each <= last; ++each)
                     _rows.insert(each, next.at(each));
-                endInsertRows();
+                _model.endInsertRows();
                 row = last + 1;
                 continue;
             }
-            if (keyOf(_rows.at(row)) != key) {
+            if (_keyOf(_rows.at(row)) != key) {
                 flushChanged(row);
                 qsizetype from = row + 1;
-                while (keyOf(_rows.at(from)) != key)
+                while (_keyOf(_rows.at(from)) != key)
                     ++from;
-                beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(),
+                _model.beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(),
                               static_cast<int>(row));
                 _rows.move(from, row);
-                endMoveRows();
+                _model.endMoveRows();
             }
-            const bool same = sameContent(_rows.at(row), next.at(row));
+            const bool same = _sameContent(_rows.at(row), next.at(row));
             _rows[row] = next.at(row);
             if (!same) {
                 if (changedFirst < 0)
@@ -154,9 +167,13 @@ protected:
 private:
     void _announceCount(int before)
     {
-        if (count() != before)
-            Q_EMIT countChanged();
+        if (size() != before)
+            Q_EMIT _model.countChanged();
     }
 
+    KeyedListModel &_model;
+    KeyFunction _keyOf;
+    SameFunction _sameContent;
     QList<Record> _rows;
+    bool _keysUnique = true;
 };

@@ -13,24 +13,24 @@ struct Row
 };
 
 // The smallest record list: a key and a value that shows.
-class RowsModel : public RecordListModel<Row>
+class RowsModel : public KeyedListModel
 {
 public:
-    using RecordListModel::RecordListModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const Row *row = recordAt(index.row());
+        const Row *row = _rows.recordAt(index.row());
         if (!row || role != Qt::DisplayRole)
             return {};
         return QStringLiteral("%1=%2").arg(row->key).arg(row->value);
     }
 
-    void show(const QList<Row> &rows) { setRows(rows); }
+    void show(const QList<Row> &rows) { _rows.set(rows); }
 
-protected:
-    QString keyOf(const Row &row) const override { return row.key; }
-    bool sameContent(const Row &before, const Row &after) const override { return before.value == after.value; }
+private:
+    KeyedRows<Row> _rows{*this, [](const Row &row) { return row.key; },
+                         [](const Row &before, const Row &after) { return before.value == after.value; }};
 };
 
 // "a b c" -> rows a, b, c with value 0; "b=2" gives b the value 2.

@@ -5,6 +5,7 @@
 #include "ui/sales/basket_model.h"
 #include "ui/sales/sales_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,8 @@ struct DemoFixture
     std::unique_ptr<AppConfig> config;
     std::unique_ptr<AppState> state;
     SalesModel sales;
+    // Every change of the product grid is checked against the item-model rules.
+    QAbstractItemModelTester productsTester{sales.products(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     DemoFixture()
     {
@@ -93,6 +96,7 @@ private Q_SLOTS:
         BasketModel basket;
         basket.setCart(&cart);
         BasketLinesModel &lines = *basket.lines();
+        QAbstractItemModelTester tester(&lines, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&lines, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(&lines, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&lines, &QAbstractItemModel::rowsRemoved);

@@ -22,7 +22,8 @@ Dialog {
 
     ServerDialogModel {
         id: serverModel
-        state: App
+        config: Config
+        commands: App
     }
 
     ColumnLayout {

@@ -4,9 +4,14 @@
 #include "l10n/strings.h"
 #include "ui/formats.h"
 
+BasketLinesModel::BasketLinesModel(QObject *parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const BasketRow &row) { return row.key; }, &BasketLinesModel::_sameContent)
+{}
+
 QVariant BasketLinesModel::data(const QModelIndex &index, int role) const
 {
-    const BasketRow *row = recordAt(index.row());
+    const BasketRow *row = _rows.recordAt(index.row());
     if (!row || index.column() != 0)
         return {};
     const CartLine &line = row->line;
@@ -47,10 +52,10 @@ void BasketLinesModel::sync(const QList<CartLine> &lines)
     rows.reserve(lines.size());
     for (const CartLine &line : lines)
         rows.append(BasketRow{line.mergeKey(), line});
-    setRows(std::move(rows));
+    _rows.set(std::move(rows));
 }
 
-bool BasketLinesModel::sameContent(const BasketRow &before, const BasketRow &after) const
+bool BasketLinesModel::_sameContent(const BasketRow &before, const BasketRow &after)
 {
     const CartLine &a = before.line;
     const CartLine &b = after.line;

@@ -20,7 +20,7 @@ struct BasketRow
     CartLine line;
 };
 
-class BasketLinesModel : public RecordListModel<BasketRow>
+class BasketLinesModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,17 +39,19 @@ public:
         NoteRole,
     };
 
-    using RecordListModel::RecordListModel;
+    explicit BasketLinesModel(QObject *parent = nullptr);
 
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // Brings the rows in line with the basket's lines.
     void sync(const QList<CartLine> &lines);
 
-protected:
-    QString keyOf(const BasketRow &row) const override { return row.key; }
-    bool sameContent(const BasketRow &before, const BasketRow &after) const override;
+private:
+    static bool _sameContent(const BasketRow &before, const BasketRow &after);
+
+    KeyedRows<BasketRow> _rows;
 };
 
 // What the basket panel and the basket bar show, and the basket edits they make.

@@ -14,9 +14,14 @@ bool sameCatalog(const Catalog &a, const Catalog &b)
 
 } // namespace
 
+ProductListModel::ProductListModel(QObject *parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const ProductRow &row) { return row.product().id; }, &ProductListModel::_sameContent)
+{}
+
 QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
-    const ProductRow *row = recordAt(index.row());
+    const ProductRow *row = _rows.recordAt(index.row());
     if (!row || index.column() != 0)
         return {};
     const Product *product = &row->product();
@@ -45,7 +50,7 @@ QHash<int, QByteArray> ProductListModel::roleNames() const
 
 const Product *ProductListModel::productAt(int row) const
 {
-    const ProductRow *record = recordAt(row);
+    const ProductRow *record = _rows.recordAt(row);
     return record ? &record->product() : nullptr;
 }
 
@@ -56,17 +61,13 @@ void ProductListModel::show(const std::shared_ptr<const MenuIndex> &menu, const 
     rows.reserve(positions.size());
     for (int position : positions)
         rows.append(ProductRow{menu, position, service});
-    setRows(std::move(rows));
+    _rows.set(std::move(rows));
 }
 
-bool ProductListModel::sameContent(const ProductRow &before, const ProductRow &after) const
+bool ProductListModel::_sameContent(const ProductRow &before, const ProductRow &after)
 {
-    if (before.menu == after.menu && before.position == after.position && before.service == after.service)
-        return true;
-    const Product &a = before.product();
-    const Product &b = after.product();
-    return a.name == b.name && a.hasOptions() == b.hasOptions() &&
-           productPriceText(a, before.service) == productPriceText(b, after.service);
+    // Another menu or another service type redraws the tile: its price may differ.
+    return before.menu == after.menu && before.position == after.position && before.service == after.service;
 }
 
 SalesModel::SalesModel(QObject *parent)

@@ -26,7 +26,7 @@ struct ProductRow
 
 // The product tiles the grid shows. A reloaded menu or another service type redraws the tiles in
 // place; another category or search removes and inserts only the tiles that differ.
-class ProductListModel : public RecordListModel<ProductRow>
+class ProductListModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,8 +41,9 @@ public:
         HasOptionsRole,
     };
 
-    using RecordListModel::RecordListModel;
+    explicit ProductListModel(QObject *parent = nullptr);
 
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -51,9 +52,10 @@ public:
 
     const Product *productAt(int row) const;
 
-protected:
-    QString keyOf(const ProductRow &row) const override { return row.product().id; }
-    bool sameContent(const ProductRow &before, const ProductRow &after) const override;
+private:
+    static bool _sameContent(const ProductRow &before, const ProductRow &after);
+
+    KeyedRows<ProductRow> _rows;
 };
 
 // The sales screen's own state and what it shows: which view (error, loading, empty or menu), the
