@@ -4,6 +4,7 @@
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
 #include "l10n/strings.h"
+#include "logging/log_categories.h"
 
 namespace {
 
@@ -101,13 +102,21 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
     _repository = std::move(repository);
     _session = std::move(session);
     _cart->clear();
+    qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
+                              << (_session ? QStringLiteral("organisation \"%1\"").arg(_session->tenantName) : QString());
     Q_EMIT changed();
 }
 
 QCoro::Task<void> AppState::signIn(QString tenancyName, QString userName, QString password)
 {
     _config.setTenancyName(tenancyName);
-    co_await _auth->login(tenancyName, userName, password);
+    try {
+        co_await _auth->login(tenancyName, userName, password);
+    } catch (const std::exception &error) {
+        // Who tried stays out of the log; the organisation and the server's answer help support.
+        qCWarning(lcState).noquote() << "Sign-in to organisation" << tenancyName << "failed:" << error.what();
+        throw;
+    }
 
     SessionInfo session;
     try {
@@ -160,7 +169,10 @@ QCoro::Task<void> AppState::refreshAll()
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
             _error = failureText(failure);
+        qCWarning(lcState).noquote() << "Loading failed:" << failureText(failure);
     } else {
+        qCDebug(lcState) << "Loaded" << catalog.value->products.size() << "products," << orders.value->size()
+                         << "orders," << tables.value->size() << "tables";
         if (serial > _appliedCatalogSerial) {
             _catalog = std::move(*catalog.value);
             _appliedCatalogSerial = serial;
@@ -190,6 +202,7 @@ QCoro::Task<void> AppState::refreshOrders()
         co_return;
     if (orders.failure) {
         _error = failureText(orders.failure);
+        qCWarning(lcState).noquote() << "Loading the orders failed:" << *_error;
     } else if (serial > _appliedOrdersSerial) {
         _orders = std::move(*orders.value);
         _appliedOrdersSerial = serial;
@@ -206,6 +219,8 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     const QList<CartLine> submitted = _cart->lines();
 
     const QString number = co_await repository->submitOrder(draft);
+    qCInfo(lcState).noquote() << "Order" << number << "placed:" << draft.lines.size() << "lines, total" << draft.total
+                              << (paid ? QStringLiteral("paid by %1").arg(paymentMethod) : QStringLiteral("unpaid"));
     _printTickets(number, draft);
     // The operator may have rung up more while the order was on its way; only what went stays out.
     _cart->clearSubmitted(submitted);
@@ -219,6 +234,7 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
         co_return;
     const std::shared_ptr<PosRepository> repository = _repository;
     co_await repository->updateOrderStatus(order, status);
+    qCInfo(lcState).noquote() << "Order" << order.number << "is now" << valueName(status);
     co_await refreshOrders();
 }
 
@@ -234,6 +250,7 @@ QCoro::Task<void> AppState::signOut()
     _orders.clear();
     _tables.clear();
     _cart->clear();
+    qCInfo(lcState) << "Signed out";
     Q_EMIT changed();
 }
 
