@@ -402,9 +402,11 @@ void AgentClient::_fail(const QString &error)
     const std::chrono::milliseconds delay = _timings.retryUnit * retryDelaySeconds(_attempts);
     // The first failure in a row is news; the retries that follow, every 30 s at most, are not.
     if (_attempts == 0)
-        qCInfo(lcAgent).noquote() << "No link to" << _url << "(" << _lastError << "); retrying in" << delay.count() << "ms";
+        qCInfo(lcAgent).noquote() << "No link to" << _url << QStringLiteral("(%1); retrying in").arg(_lastError)
+                                  << delay.count() << "ms";
     else
-        qCDebug(lcAgent).noquote() << "Still no link to" << _url << "(" << _lastError << "); retrying in" << delay.count() << "ms";
+        qCDebug(lcAgent).noquote() << "Still no link to" << _url << QStringLiteral("(%1); retrying in").arg(_lastError)
+                                   << delay.count() << "ms";
     ++_attempts;
     _retryTimer.start(delay);
     Q_EMIT retryScheduled(delay);

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -227,8 +228,11 @@ QStringList takeNewReports(const QString &folder, int keep)
     if (!dir.exists())
         return {};
     QStringList announced;
-    const QFileInfoList pending = dir.entryInfoList({QStringLiteral("crash-*") + QLatin1String(pendingSuffix)},
-                                                    QDir::Files, QDir::Time | QDir::Reversed);
+    QFileInfoList pending = dir.entryInfoList({QStringLiteral("crash-*") + QLatin1String(pendingSuffix)}, QDir::Files);
+    // Oldest first, so reports are announced in the order they happened.
+    std::sort(pending.begin(), pending.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
     for (const QFileInfo &file : pending) {
         // Named after the time of the fault, in the machine's own time, for the person who looks.
         const QString stamp = file.lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -9,7 +9,8 @@ namespace {
 
 bool showing(QQuickWindow *window, const char *objectName)
 {
-    const auto *item = window->contentItem()->findChild<QQuickItem *>(QLatin1String(objectName));
+    // Items declared in the window are the window's children, not its content item's.
+    const auto *item = window->findChild<QQuickItem *>(QLatin1String(objectName));
     return item && item->isVisible();
 }
 

@@ -4,6 +4,7 @@
 #include "logging/log_categories.h"
 
 #include <QCoreApplication>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     const QByteArray mode(argv[2]);
     qCInfo(lcApp) << "About to fail by" << mode;
     if (mode == "segv") {
-        int *volatile nowhere = nullptr;
+        // Null, but only known at run time (argc is 3 here), so the store really happens.
+        int *nowhere = reinterpret_cast<int *>(static_cast<std::uintptr_t>(argc - 3));
         *nowhere = 42;
     } else if (mode == "abort") {
         std::abort();
