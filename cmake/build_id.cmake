@@ -1,5 +1,6 @@
-# Run at every build (cmake -P); takes no git locks, so it never gets in the way of a commit. Writes the header naming the source revision this program is built
-# from, and touches it only when the revision changes, so an unchanged tree rebuilds nothing.
+# Run at every build (cmake -P): writes the header naming the source revision this program is built
+# from, and touches it only when the revision changes, so an unchanged tree rebuilds nothing. Takes
+# no git locks, so a build never gets in the way of a commit.
 #   -DSOURCE_DIR=<checkout> -DOUTPUT=<header>
 set(build_id "")
 find_package(Git QUIET)
