@@ -4,6 +4,7 @@
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
 #include "l10n/strings.h"
+#include "logging/log_categories.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
     _repository = std::move(repository);
     _cart->clear();
     _data.setSession(mode, std::move(session), _config.tenancyName());
+    qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
+                              << (_data.session() ? QStringLiteral("organisation \"%1\"").arg(_data.session()->tenantName)
+                                                  : QString());
 }
 
 QCoro::Task<void> AppState::testConnection(QString address)
@@ -104,7 +108,13 @@ QCoro::Task<void> AppState::testConnection(QString address)
 QCoro::Task<void> AppState::signIn(QString tenancyName, QString userName, QString password)
 {
     _config.setTenancyName(tenancyName);
-    co_await _auth->login(tenancyName, userName, password);
+    try {
+        co_await _auth->login(tenancyName, userName, password);
+    } catch (const std::exception &error) {
+        // Who tried stays out of the log; the organisation and the server's answer help support.
+        qCWarning(lcState).noquote() << "Sign-in to organisation" << tenancyName << "failed:" << error.what();
+        throw;
+    }
 
     SessionInfo session;
     try {
@@ -157,7 +167,10 @@ QCoro::Task<void> AppState::refreshAll()
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
             _data.setError(failureText(failure));
+        qCWarning(lcState).noquote() << "Loading failed:" << failureText(failure);
     } else {
+        qCDebug(lcState) << "Loaded" << catalog.value->products.size() << "products," << orders.value->size()
+                         << "orders," << tables.value->size() << "tables";
         if (serial > _appliedCatalogSerial) {
             _appliedCatalogSerial = serial;
             _data.setCatalog(std::move(*catalog.value));
@@ -187,6 +200,7 @@ QCoro::Task<void> AppState::refreshOrders()
         co_return;
     if (orders.failure) {
         _data.setError(failureText(orders.failure));
+        qCWarning(lcState).noquote() << "Loading the orders failed:" << _data.errorText();
     } else if (serial > _appliedOrdersSerial) {
         _appliedOrdersSerial = serial;
         _data.setOrders(std::move(*orders.value));
@@ -202,6 +216,8 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     const QList<CartLine> submitted = _cart->lines();
 
     const QString number = co_await repository->submitOrder(draft);
+    qCInfo(lcState).noquote() << "Order" << number << "placed:" << draft.lines.size() << "lines, total" << draft.total
+                              << (paid ? QStringLiteral("paid by %1").arg(paymentMethod) : QStringLiteral("unpaid"));
     _printTickets(number, draft);
     // The operator may have rung up more while the order was on its way; only what went stays out.
     _cart->clearSubmitted(submitted);
@@ -215,6 +231,7 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
         co_return;
     const std::shared_ptr<PosRepository> repository = _repository;
     co_await repository->updateOrderStatus(order, status);
+    qCInfo(lcState).noquote() << "Order" << order.number << "is now" << valueName(status);
     co_await refreshOrders();
 }
 
@@ -226,6 +243,7 @@ QCoro::Task<void> AppState::signOut()
     _repository.reset();
     _cart->clear();
     _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
+    qCInfo(lcState) << "Signed out";
 }
 
 nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft)

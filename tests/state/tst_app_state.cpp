@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,27 @@ struct StateFixture
                          payload.toStdString()});
         }
         return jobs;
+    }
+};
+
+// Collects every message while it lives, as "category: message", and passes each on.
+struct LogCapture
+{
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+
+    LogCapture()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        lines.append(QString::fromUtf8(context.category ? context.category : "") + QStringLiteral(": ") + message);
+        if (previous)
+            previous(type, context, message);
     }
 };
 
@@ -482,6 +504,35 @@ private Q_SLOTS:
         f.config->setLocaleCode(QStringLiteral("fa"));
         QCOMPARE(seen, QStringLiteral("منو"));
         QCOMPARE(Strings::currentLocale(), QStringLiteral("fa"));
+    }
+
+    // Support turns every area's detail on; even then the log carries no password, token or
+    // customer details, while still telling what happened.
+    void logKeepsSecretsOut()
+    {
+        StateFixture f;
+        QVERIFY(f.agentConnected());
+        QLoggingCategory::setFilterRules(QStringLiteral("pos.*.debug=true"));
+        LogCapture capture;
+        const QString password = QStringLiteral("Pa55-not-for-logs");
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), password)).ok());
+        f.fillBasket();
+        f.state->cart().setCustomer(QStringLiteral("Ada Lovelace"), QStringLiteral("07700 900123"),
+                                    QStringLiteral("1 Hidden Lane"));
+        auto placed = await(f.state->placeOrder(true, QStringLiteral("Card")));
+        QVERIFY2(placed.ok(), qPrintable(placed.errorText()));
+        QTRY_COMPARE(f.printed().size(), 2);
+        QVERIFY(await(f.state->signOut()).ok());
+        QLoggingCategory::setFilterRules(QString());
+
+        const QString log = LogCapture::lines.join(QLatin1Char('\n'));
+        for (const QString &secret : {password, QStringLiteral("secret-token"), QStringLiteral("Ada Lovelace"),
+                                      QStringLiteral("07700 900123"), QStringLiteral("1 Hidden Lane")})
+            QVERIFY2(!log.contains(secret), qPrintable(secret + QStringLiteral(" is in the log:\n") + log));
+        QVERIFY2(log.contains(QStringLiteral("pos.api: POST /api/TokenAuth/Authenticate answered 200")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("pos.state: Order %1 placed").arg(*placed.value)), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("pos.agent: Sent print")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("pos.state: Signed out")), qPrintable(log));
     }
 
     void agentAddressFollowsSettings()
