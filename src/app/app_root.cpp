@@ -8,13 +8,41 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QQmlError>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(OlventoPlugin)
 
+Q_LOGGING_CATEGORY(lcScreens, "pos.ui.qml")
+
 namespace {
+
+// The engine would print its warnings without a category; under one of ours they can be switched
+// on and off and collected in the field like every other message.
+void logScreenWarnings(const QList<QQmlError> &warnings)
+{
+    for (const QQmlError &warning : warnings) {
+        const QByteArray file = warning.url().toString().toUtf8();
+        const QMessageLogger logger(file.constData(), warning.line(), nullptr);
+        switch (warning.messageType()) {
+        case QtDebugMsg:
+            logger.debug(lcScreens()).noquote() << warning.toString();
+            break;
+        case QtInfoMsg:
+            logger.info(lcScreens()).noquote() << warning.toString();
+            break;
+        case QtCriticalMsg:
+            logger.critical(lcScreens()).noquote() << warning.toString();
+            break;
+        case QtWarningMsg:
+        case QtFatalMsg:
+            logger.warning(lcScreens()).noquote() << warning.toString();
+            break;
+        }
+    }
+}
 
 void loadFonts()
 {
@@ -77,6 +105,8 @@ bool AppRoot::start()
     // The screens' singletons hand out this root's objects (one root runs at a time).
     ScreenServices::provide({_state.get(), _config.get(), _theme.get(), _tr.get()});
     _engine = std::make_unique<QQmlApplicationEngine>();
+    _engine->setOutputWarningsToStandardError(false);
+    connect(_engine.get(), &QQmlEngine::warnings, this, &logScreenWarnings);
     // The screens' module lives in the resources at :/Olvento; files in its sub-folders import it
     // by name.
     _engine->addImportPath(QStringLiteral("qrc:/"));

@@ -3,12 +3,17 @@
 #include "brand/brand.h"
 #include "config/app_config.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QString>
 #include <QTranslator>
 #include <memory>
 #include <optional>
+
+// The screens' own warnings (binding loops, script errors, values that cannot be assigned), with the
+// QML file and line they come from.
+Q_DECLARE_LOGGING_CATEGORY(lcScreens)
 
 class AppState;
 class Theme;
