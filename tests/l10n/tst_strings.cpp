@@ -127,6 +127,7 @@ const QStringList &expectedKeys()
         QStringLiteral("Paid"),
         QStringLiteral("Loading\u2026"),
         QStringLiteral("Remove"),
+        QStringLiteral("Add"),
         QStringLiteral("Percent"),
         QStringLiteral("Amount"),
         QStringLiteral("Store ID"),
@@ -188,7 +189,7 @@ private Q_SLOTS:
     void expectedKeysAreDistinct()
     {
         const QStringList &keys = expectedKeys();
-        QCOMPARE(keys.size(), 122);
+        QCOMPARE(keys.size(), 123);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QVERIFY(agentSentence().startsWith(QStringLiteral("Printing, card terminals")));
     }

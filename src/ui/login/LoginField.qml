@@ -24,7 +24,7 @@ TextField {
         radius: 10
         color: "white"
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+        border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
     }
 
     MaterialIcon {
@@ -33,6 +33,6 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         name: field.iconName
         size: 20
-        color: field.activeFocus ? field.Material.primary : "#7A8794"
+        color: field.activeFocus ? field.Material.primary : Theme.grey
     }
 }

@@ -43,7 +43,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             text: "Default: " + serverModel.defaultAddress
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 12
             wrapMode: Text.WrapAnywhere
         }
@@ -55,7 +55,7 @@ Dialog {
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
-            color: serverModel.result.startsWith("✓") ? "#2E7D32" : "#E53935"
+            color: serverModel.result.startsWith("✓") ? Theme.successText : Theme.red
             font: addressField.font
         }
     }

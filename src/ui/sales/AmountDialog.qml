@@ -53,7 +53,7 @@ Dialog {
             radius: 10
             color: "white"
             border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+            border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
         }
 
         Label {
@@ -62,7 +62,7 @@ Dialog {
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.suffix
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 16
         }
     }

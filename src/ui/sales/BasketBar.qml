@@ -7,7 +7,7 @@ ActionButton {
 
     objectName: "basketBar"
     buttonHeight: 56
-    color: "#3DB24B"
+    color: Theme.green
     iconName: "shopping_cart"
     label: basket.barLabel
 }

@@ -35,7 +35,7 @@ Item {
 
         objectName: "basketSheetBarrier"
         anchors.fill: parent
-        color: "#66000000"
+        color: Theme.scrim
         opacity: 0
 
         MouseArea {
@@ -82,7 +82,7 @@ Item {
                 width: 40
                 height: 5
                 radius: 2.5
-                color: "#CFD8DC"
+                color: Theme.outline
             }
 
             DragHandler {

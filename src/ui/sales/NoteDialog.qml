@@ -37,7 +37,7 @@ Dialog {
             radius: 10
             color: "white"
             border.width: area.activeFocus ? 2 : 1
-            border.color: area.activeFocus ? area.Material.primary : "#E1E7EE"
+            border.color: area.activeFocus ? area.Material.primary : Theme.fieldBorder
         }
     }
 

@@ -141,13 +141,13 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: "cloud_off"
             size: 56
-            color: "#E53935"
+            color: Theme.red
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t("Something went wrong", Tr.revision)
-            color: "#263238"
+            color: Theme.textDark
             font.pixelSize: 18
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
@@ -160,7 +160,7 @@ Item {
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
-            color: "#455A64"
+            color: Theme.textMedium
             font.pixelSize: 14
         }
         Button {

@@ -53,7 +53,7 @@ Rectangle {
                 text: header.model.title
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: "#263238"
+                color: Theme.textDark
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignLeft
@@ -96,7 +96,7 @@ Rectangle {
             objectName: "shellClock"
             visible: !header.narrow
             text: Formats.dateTimeOf(header.now)
-            color: "#7A8794"
+            color: Theme.grey
             Layout.leftMargin: 8
             Layout.rightMargin: 4
         }
@@ -105,7 +105,7 @@ Rectangle {
             objectName: "refreshButton"
             implicitWidth: 48
             implicitHeight: 48
-            contentItem: MaterialIcon { name: "sync"; color: "#263238" }
+            contentItem: MaterialIcon { name: "sync"; color: Theme.textDark }
             ToolTip.visible: hovered
             ToolTip.text: Tr.t("Refresh", Tr.revision)
             onClicked: header.model.refresh()
@@ -142,13 +142,13 @@ Rectangle {
                     Layout.leftMargin: 6
                     text: Session.operatorName
                     font.weight: Font.DemiBold
-                    color: "#263238"
+                    color: Theme.textDark
                     Layout.maximumWidth: 180
                     elide: Text.ElideRight
                 }
                 MaterialIcon {
                     name: "arrow_drop_down"
-                    color: "#263238"
+                    color: Theme.textDark
                 }
             }
 
