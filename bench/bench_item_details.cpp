@@ -32,7 +32,7 @@ struct DetailsSession
         config->setAgentUrl(QString());
         state = std::make_unique<AppState>(*config);
         QCoro::waitFor(state->startDemo());
-        model.setState(state.get());
+        model.setSession(&state->data());
         model.setProductId(QStringLiteral("meatfeast"));
         if (!model.ready())
             std::abort();

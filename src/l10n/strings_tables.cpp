@@ -126,6 +126,7 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("Paid"), QStringLiteral("پرداخت\u200Cشده")},
         {QStringLiteral("Loading\u2026"), QStringLiteral("در حال بارگذاری\u2026")},
         {QStringLiteral("Remove"), QStringLiteral("حذف")},
+        {QStringLiteral("Add"), QStringLiteral("افزودن")},
         {QStringLiteral("Percent"), QStringLiteral("درصد")},
         {QStringLiteral("Amount"), QStringLiteral("مبلغ")},
         {QStringLiteral("Store ID"), QStringLiteral("شناسه فروشگاه")},
@@ -141,6 +142,54 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("overridden on this device"), QStringLiteral("در این دستگاه تغییر داده شده")},
         {QStringLiteral("LAN agent (optional)"), QStringLiteral("عامل شبکه محلی (اختیاری)")},
         {QStringLiteral("HALDOR store GUID (optional)"), QStringLiteral("GUID فروشگاه HALDOR (اختیاری)")},
+        // Added with later screens and fixes; appended so the rows above keep their places.
+        // The checkout's note while an approved card payment waits for its order.
+        {QStringLiteral("Card payment approved"), QStringLiteral("پرداخت کارتی تأیید شد")},
+        {QStringLiteral("Pay places the order without charging the card again."),
+         QStringLiteral("با زدن «پرداخت»، سفارش بدون کشیدن دوباره کارت ثبت می\u200Cشود.")},
+        // Asked before leaving the checkout with a card payment taken and no order placed.
+        {QStringLiteral("Leave the checkout?"), QStringLiteral("از تسویه حساب خارج می\u200Cشوید؟")},
+        {QStringLiteral("The card payment was taken, but the order has not been placed. If you leave now, the "
+                        "order is not stored and the payment has to be settled by hand."),
+         QStringLiteral("مبلغ از کارت کسر شده، اما سفارش هنوز ثبت نشده است. اگر اکنون خارج شوید، سفارش "
+                        "ذخیره نمی\u200Cشود و پرداخت باید به\u200Cصورت دستی تسویه شود.")},
+        {QStringLiteral("Stay"), QStringLiteral("ماندن")},
+        {QStringLiteral("Leave"), QStringLiteral("خروج")},
+        // The order queue: what each order in the journal waits for, and what the operator may do.
+        {QStringLiteral("Paid, not placed yet"), QStringLiteral("پرداخت\u200Cشده، هنوز ثبت نشده")},
+        {QStringLiteral("Waiting to be sent"), QStringLiteral("در انتظار ارسال")},
+        {QStringLiteral("Sending"), QStringLiteral("در حال ارسال")},
+        {QStringLiteral("Placed"), QStringLiteral("ثبت\u200Cشده")},
+        {QStringLiteral("Refused by the server"), QStringLiteral("ردشده توسط سرور")},
+        {QStringLiteral("Not confirmed by the server"), QStringLiteral("تأییدنشده توسط سرور")},
+        {QStringLiteral("Discarded"), QStringLiteral("کنار گذاشته شده")},
+        {QStringLiteral("Place order"), QStringLiteral("ثبت سفارش")},
+        {QStringLiteral("Send again"), QStringLiteral("ارسال دوباره")},
+        {QStringLiteral("Order %1 waits: it will be sent when the server can be reached."),
+         QStringLiteral("سفارش %1 در انتظار است: وقتی سرور در دسترس باشد ارسال می\u200Cشود.")},
+        {QStringLiteral("Discard order %1? It will not be sent."),
+         QStringLiteral("سفارش %1 کنار گذاشته شود؟ این سفارش ارسال نخواهد شد.")},
+        {QStringLiteral("It was paid (%1): the payment must be refunded to the customer."),
+         QStringLiteral("این سفارش پرداخت شده است (%1): مبلغ باید به مشتری بازگردانده شود.")},
+        // What stays in the journal when the session ends.
+        {QStringLiteral("%1 order waits to be sent."), QStringLiteral("%1 سفارش در انتظار ارسال است.")},
+        {QStringLiteral("%1 orders wait to be sent."), QStringLiteral("%1 سفارش در انتظار ارسال هستند.")},
+        {QStringLiteral("%1 order may not have reached the server."),
+         QStringLiteral("%1 سفارش ممکن است به سرور نرسیده باشد.")},
+        {QStringLiteral("%1 orders may not have reached the server."),
+         QStringLiteral("%1 سفارش ممکن است به سرور نرسیده باشند.")},
+        {QStringLiteral("%1 order was refused by the server."), QStringLiteral("%1 سفارش توسط سرور رد شد.")},
+        {QStringLiteral("%1 orders were refused by the server."), QStringLiteral("%1 سفارش توسط سرور رد شدند.")},
+        {QStringLiteral("%1 paid order has not been placed."),
+         QStringLiteral("%1 سفارش پرداخت\u200Cشده هنوز ثبت نشده است.")},
+        {QStringLiteral("%1 paid orders have not been placed."),
+         QStringLiteral("%1 سفارش پرداخت\u200Cشده هنوز ثبت نشده\u200Cاند.")},
+        {QStringLiteral("They stay in this terminal's journal and come back at the next sign-in to this server and organisation."),
+         QStringLiteral("این سفارش\u200Cها در دفتر ثبت این پایانه می\u200Cمانند و در ورود بعدی به همین سرور و سازمان دوباره نمایش داده می\u200Cشوند.")},
+        {QStringLiteral("The order could not be sent."), QStringLiteral("سفارش ارسال نشد.")},
+        {QStringLiteral("The order could not be marked as placed."),
+         QStringLiteral("سفارش به\u200Cعنوان ثبت\u200Cشده علامت\u200Cگذاری نشد.")},
+        {QStringLiteral("The order could not be discarded."), QStringLiteral("سفارش کنار گذاشته نشد.")},
     };
     return rows;
 }
@@ -261,6 +310,7 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("Paid"), QStringLiteral("مدفوع")},
         {QStringLiteral("Loading\u2026"), QStringLiteral("جارٍ التحميل\u2026")},
         {QStringLiteral("Remove"), QStringLiteral("إزالة")},
+        {QStringLiteral("Add"), QStringLiteral("إضافة")},
         {QStringLiteral("Percent"), QStringLiteral("نسبة مئوية")},
         {QStringLiteral("Amount"), QStringLiteral("المبلغ")},
         {QStringLiteral("Store ID"), QStringLiteral("معرّف المتجر")},
@@ -275,6 +325,50 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("overridden on this device"), QStringLiteral("تم تغييره على هذا الجهاز")},
         {QStringLiteral("LAN agent (optional)"), QStringLiteral("وكيل الشبكة المحلية (اختياري)")},
         {QStringLiteral("HALDOR store GUID (optional)"), QStringLiteral("معرّف GUID لمتجر HALDOR (اختياري)")},
+        // Added with later screens and fixes; appended so the rows above keep their places.
+        // The checkout's note while an approved card payment waits for its order.
+        {QStringLiteral("Card payment approved"), QStringLiteral("تمت الموافقة على الدفع بالبطاقة")},
+        {QStringLiteral("Pay places the order without charging the card again."),
+         QStringLiteral("الضغط على «ادفع» يقدّم الطلب دون خصم المبلغ من البطاقة مرة أخرى.")},
+        // Asked before leaving the checkout with a card payment taken and no order placed.
+        {QStringLiteral("Leave the checkout?"), QStringLiteral("هل تريد مغادرة صفحة إتمام الطلب؟")},
+        {QStringLiteral("The card payment was taken, but the order has not been placed. If you leave now, the "
+                        "order is not stored and the payment has to be settled by hand."),
+         QStringLiteral("تم خصم المبلغ من البطاقة، لكن لم يتم تقديم الطلب بعد. إذا غادرت الآن فلن يتم حفظ "
+                        "الطلب، ويجب تسوية الدفعة يدوياً.")},
+        {QStringLiteral("Stay"), QStringLiteral("البقاء")},
+        {QStringLiteral("Leave"), QStringLiteral("مغادرة")},
+        // The order queue: what each order in the journal waits for, and what the operator may do.
+        {QStringLiteral("Paid, not placed yet"), QStringLiteral("مدفوع، لم يُقدَّم بعد")},
+        {QStringLiteral("Waiting to be sent"), QStringLiteral("بانتظار الإرسال")},
+        {QStringLiteral("Sending"), QStringLiteral("جارٍ الإرسال")},
+        {QStringLiteral("Placed"), QStringLiteral("تم التقديم")},
+        {QStringLiteral("Refused by the server"), QStringLiteral("رفضه الخادم")},
+        {QStringLiteral("Not confirmed by the server"), QStringLiteral("لم يؤكده الخادم")},
+        {QStringLiteral("Discarded"), QStringLiteral("تم الاستبعاد")},
+        {QStringLiteral("Place order"), QStringLiteral("تقديم الطلب")},
+        {QStringLiteral("Send again"), QStringLiteral("إرسال مرة أخرى")},
+        {QStringLiteral("Order %1 waits: it will be sent when the server can be reached."),
+         QStringLiteral("الطلب %1 بالانتظار: سيُرسل عندما يصبح الخادم متاحاً.")},
+        {QStringLiteral("Discard order %1? It will not be sent."),
+         QStringLiteral("هل تريد استبعاد الطلب %1؟ لن يتم إرساله.")},
+        {QStringLiteral("It was paid (%1): the payment must be refunded to the customer."),
+         QStringLiteral("تم دفع قيمته (%1): يجب رد المبلغ إلى العميل.")},
+        // What stays in the journal when the session ends.
+        {QStringLiteral("%1 order waits to be sent."), QStringLiteral("%1 طلب بانتظار الإرسال.")},
+        {QStringLiteral("%1 orders wait to be sent."), QStringLiteral("%1 طلبات بانتظار الإرسال.")},
+        {QStringLiteral("%1 order may not have reached the server."), QStringLiteral("%1 طلب ربما لم يصل إلى الخادم.")},
+        {QStringLiteral("%1 orders may not have reached the server."),
+         QStringLiteral("%1 طلبات ربما لم تصل إلى الخادم.")},
+        {QStringLiteral("%1 order was refused by the server."), QStringLiteral("%1 طلب رفضه الخادم.")},
+        {QStringLiteral("%1 orders were refused by the server."), QStringLiteral("%1 طلبات رفضها الخادم.")},
+        {QStringLiteral("%1 paid order has not been placed."), QStringLiteral("%1 طلب مدفوع لم يُقدَّم بعد.")},
+        {QStringLiteral("%1 paid orders have not been placed."), QStringLiteral("%1 طلبات مدفوعة لم تُقدَّم بعد.")},
+        {QStringLiteral("They stay in this terminal's journal and come back at the next sign-in to this server and organisation."),
+         QStringLiteral("تبقى في سجل هذه الطرفية وتظهر مجدداً عند تسجيل الدخول التالي إلى هذا الخادم وهذه المؤسسة.")},
+        {QStringLiteral("The order could not be sent."), QStringLiteral("تعذّر إرسال الطلب.")},
+        {QStringLiteral("The order could not be marked as placed."), QStringLiteral("تعذّر تعليم الطلب كمقدَّم.")},
+        {QStringLiteral("The order could not be discarded."), QStringLiteral("تعذّر استبعاد الطلب.")},
     };
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "data/pos_repository.h"
 #include "domain/cart.h"
 #include "domain/models.h"
+#include "session_data.h"
 #include "state/order_journal.h"
 
 #include <QCoroTask>
@@ -18,32 +19,14 @@
 #include <memory>
 #include <optional>
 
-namespace Session {
-Q_NAMESPACE
-// haldor is a signed-in back-office session.
-enum class SessionMode { signedOut, demo, haldor };
-Q_ENUM_NS(SessionMode)
-} // namespace Session
-using Session::SessionMode;
 
 // The one object that owns the session and carries out the operator's commands: signing in or
 // starting the demo, loading the menu, orders and floor plan, placing orders with their tickets,
-// changing statuses and signing out. Screens redraw from it when it announces a change.
+// changing statuses and signing out. What it has loaded lives in its SessionData, which announces
+// each kind of change on its own signal.
 class AppState : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(Session::SessionMode mode READ mode NOTIFY changed)
-    // The mode's name ("signedOut", "demo", "haldor"): QML cannot reach lower-case enumeration keys.
-    Q_PROPERTY(QString modeName READ modeName NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString error READ errorText NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(QString operatorName READ operatorName NOTIFY changed)
-    Q_PROPERTY(QString storeName READ storeName NOTIFY changed)
-    Q_PROPERTY(AppConfig *config READ configObject CONSTANT)
-    Q_PROPERTY(AgentClient *agent READ agentObject CONSTANT)
-    Q_PROPERTY(Cart *cart READ cartObject CONSTANT)
-    Q_PROPERTY(OrderJournal *journal READ journalObject CONSTANT)
 
 public:
     // How often orders waiting for the back office are tried again while some wait.
@@ -65,21 +48,28 @@ public:
     QString journalFolder() const { return _journalFolder; }
     void setResendInterval(std::chrono::milliseconds interval);
 
-    SessionMode mode() const { return _mode; }
-    QString modeName() const;
+    // The session's loaded data, read-only for everyone but this object.
+    SessionData &data() { return _data; }
+    const SessionData &data() const { return _data; }
+
+    SessionMode mode() const { return _data.mode(); }
     PosRepository *repository() const { return _repository.get(); }
-    const std::optional<SessionInfo> &session() const { return _session; }
-    const Catalog &catalog() const { return _catalog; }
-    const QList<OrderSummary> &orders() const { return _orders; }
-    const QList<TableInfo> &tables() const { return _tables; }
-    bool busy() const { return _runningRefreshes > 0; }
-    const std::optional<QString> &error() const { return _error; }
-    QString errorText() const { return _error.value_or(QString()); }
-    bool hasError() const { return _error.has_value(); }
+    const std::optional<SessionInfo> &session() const { return _data.session(); }
+    const Catalog &catalog() const { return _data.catalog(); }
+    const QList<OrderSummary> &orders() const { return _data.orders(); }
+    const QList<TableInfo> &tables() const { return _data.tables(); }
+    bool busy() const { return _data.busy(); }
+    const std::optional<QString> &error() const { return _data.error(); }
+    QString errorText() const { return _data.errorText(); }
+    bool hasError() const { return _data.hasError(); }
 
-    QString operatorName() const;
-    QString storeName() const;
+    QString operatorName() const { return _data.operatorName(); }
+    QString storeName() const { return _data.storeName(); }
 
+    // The server dialog's connection test: stores the address, so the request goes where the
+    // operator points, and asks the back office for its configuration. A failure puts the previous
+    // address back and is thrown.
+    QCoro::Task<void> testConnection(QString address);
     QCoro::Task<void> signIn(QString tenancyName, QString userName, QString password);
     QCoro::Task<void> startDemo();
     QCoro::Task<void> refreshAll();
@@ -120,18 +110,15 @@ public:
     static EntryState failureState(const std::exception_ptr &failure);
 
 Q_SIGNALS:
-    void changed();
+    // A settings change has been applied: the texts' language is current and the agent link
+    // follows the new address.
+    void settingsApplied();
     // An order was kept to be sent later; its tickets carry `reference`.
     void orderQueued(const QString &reference);
     // A round of sending waiting orders ended.
     void resendFinished();
 
 private:
-    AppConfig *configObject() const { return &_config; }
-    AgentClient *agentObject() const { return _agent.get(); }
-    Cart *cartObject() const { return _cart.get(); }
-    OrderJournal *journalObject() const { return _journal.get(); }
-
     struct Delivery
     {
         EntryState state = EntryState::queued;
@@ -145,7 +132,7 @@ private:
                        std::optional<SessionInfo> session);
     // True when the kitchen ticket went to the agent.
     bool _printTickets(const QString &number, const OrderDraft &draft);
-    void _openJournal();
+    void _openJournal(SessionMode mode);
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
     // caller journaled it as being sent already.
     QCoro::Task<Delivery> _deliver(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
@@ -162,14 +149,9 @@ private:
     std::unique_ptr<AgentClient> _agent;
     std::unique_ptr<Cart> _cart;
 
-    SessionMode _mode = SessionMode::signedOut;
+    SessionData _data;
     // Shared with the loads in flight, so a sign-out during a load cannot pull it from under them.
     std::shared_ptr<PosRepository> _repository;
-    std::optional<SessionInfo> _session;
-    Catalog _catalog;
-    QList<OrderSummary> _orders;
-    QList<TableInfo> _tables;
-    std::optional<QString> _error;
 
     // Loads of the same data may overlap (a refresh still running when an order is placed and the
     // orders reload). Each load takes a ticket when it starts; a result is applied only when no

@@ -44,7 +44,9 @@ private Q_SLOTS:
             store.server.on("POST", createOrderPath, FakeReply::envelopeError(500, s("Kitchen closed")));
 
         auto checkout = std::make_unique<CheckoutModel>();
-        checkout->setState(terminal.state.get());
+        checkout->setCart(&terminal.state->cart());
+        checkout->setAgent(&terminal.state->agent());
+        checkout->setCommands(terminal.state.get());
         checkout->pay();
         QTRY_VERIFY(payRequest.has_value());
         // The operator leaves the checkout while the card terminal still waits.
@@ -81,7 +83,9 @@ private Q_SLOTS:
         const double total = terminal.state->cart().total();
 
         CheckoutModel checkout;
-        checkout.setState(terminal.state.get());
+        checkout.setCart(&terminal.state->cart());
+        checkout.setAgent(&terminal.state->agent());
+        checkout.setCommands(terminal.state.get());
         QSignalSpy asked(&checkout, &CheckoutModel::manualCardRequested);
         checkout.pay();
         QCOMPARE(asked.count(), 1);

@@ -1,6 +1,6 @@
 #include "data/demo_data.h"
 #include "l10n/strings.h"
-#include "state/app_state.h"
+#include "state/session_data.h"
 #include "ui/sales/item_details_logic.h"
 #include "ui/sales/item_details_model.h"
 
@@ -351,21 +351,15 @@ private Q_SLOTS:
     // The model looks the product up in the loaded catalogue and reports through its signals.
     void modelOverDemoCatalogue()
     {
-        QTemporaryDir dir;
-        Brand brand;
-        brand.id = s("olvento");
-        brand.displayName = s("Olvento");
-        brand.primaryColor = QColor::fromRgba(0xFF0A6CFF);
-        const auto config = AppConfig::open(brand, dir.filePath(s("settings.ini")));
-        config->setAgentUrl(QString());
-        AppState state(*config);
-        QCoro::waitFor(state.startDemo());
+        SessionData session;
+        session.setCatalog(DemoData::catalog());
 
         ItemDetailsModel model;
         model.setService(static_cast<int>(ServiceType::collection));
         model.setProductId(s("margherita"));
         QVERIFY(!model.ready());
-        model.setState(&state);
+        model.setPrimaryColor(QColor::fromRgba(0xFF0A6CFF));
+        model.setSession(&session);
         QVERIFY(model.ready());
         QCOMPARE(model.productName(), s("Margherita"));
         QVERIFY(model.hasSizeChoice());

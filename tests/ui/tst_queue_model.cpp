@@ -60,7 +60,9 @@ private Q_SLOTS:
         QCOMPARE(model.paidUnplacedCount(), 1);
         QCOMPARE(model.data(model.index(0), QueueModel::SummaryRole).toString(),
                  s("2× Margherita · Large 14\", 1× Cola"));
-        QCOMPARE(model.data(model.index(1), QueueModel::StateKeyRole).toString(), s("Approved"));
+        QCOMPARE(model.data(model.index(1), QueueModel::StatusRole).value<QueueModel::Status>(),
+                 QueueModel::Status::Approved);
+        QCOMPARE(model.data(model.index(1), QueueModel::SendLabelRole).toString(), s("Place order"));
         QCOMPARE(model.data(model.index(1), QueueModel::PaymentTextRole).toString(), s("Card £23.50"));
 
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);

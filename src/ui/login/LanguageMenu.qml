@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The language button of the sign-in screen: each language offered under its own name.
 ToolButton {
@@ -18,7 +17,7 @@ ToolButton {
     objectName: "languageButton"
     implicitWidth: 48
     implicitHeight: 48
-    contentItem: MaterialIcon { name: "translate"; color: "#263238" }
+    contentItem: MaterialIcon { name: "translate"; color: Theme.textDark }
     ToolTip.visible: hovered
     ToolTip.text: Tr.t("Language", Tr.revision)
     onClicked: menu.open()

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
+import Olvento
 
 // A sign-in text field: white, outlined with rounded corners, with a leading icon.
 TextField {
@@ -24,7 +24,7 @@ TextField {
         radius: 10
         color: "white"
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+        border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
     }
 
     MaterialIcon {
@@ -33,6 +33,6 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         name: field.iconName
         size: 20
-        color: field.activeFocus ? field.Material.primary : "#7A8794"
+        color: field.activeFocus ? field.Material.primary : Theme.grey
     }
 }

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The first screen: sign in to the back office or explore the demo.
 Page {
@@ -21,7 +20,7 @@ Page {
 
     LoginModel {
         id: login
-        state: App
+        commands: App
     }
 
     Component {
@@ -70,14 +69,14 @@ Page {
                             text: Config.brand.displayName
                             font.pixelSize: 22
                             font.weight: Font.Bold
-                            color: "#263238"
+                            color: Theme.textDark
                             elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
                             visible: text !== ""
                             text: Config.brand.tagline
-                            color: "#7A8794"
+                            color: Theme.grey
                             wrapMode: Text.Wrap
                         }
                     }
@@ -117,7 +116,7 @@ Page {
                     Layout.fillWidth: true
                     visible: login.error !== ""
                     text: login.error
-                    color: "#E53935"
+                    color: Theme.red
                     readOnly: true
                     selectByMouse: true
                     wrapMode: Text.Wrap
@@ -167,7 +166,7 @@ Page {
                     }
                     background: Rectangle {
                         radius: 10
-                        color: parent.pressed ? "#F0F4FA" : "transparent"
+                        color: parent.pressed ? Theme.outlinedPressedFill : "transparent"
                         border.color: Theme.primary
                         border.width: 1
                         opacity: parent.enabled ? 1 : 0.5
@@ -181,14 +180,14 @@ Page {
                     onClicked: page.openServerDialog()
                     contentItem: RowLayout {
                         spacing: 8
-                        MaterialIcon { name: "dns"; size: 20; color: "#7A8794" }
+                        MaterialIcon { name: "dns"; size: 20; color: Theme.grey }
                         Label {
                             Layout.fillWidth: true
                             text: Tr.t("Server", Tr.revision) + ": " + Config.apiBaseUrl
-                            color: "#455A64"
+                            color: Theme.textMedium
                             elide: Text.ElideRight
                         }
-                        MaterialIcon { name: "edit"; size: 16; color: "#7A8794" }
+                        MaterialIcon { name: "edit"; size: 16; color: Theme.grey }
                     }
                 }
 
@@ -196,7 +195,7 @@ Page {
                     Layout.fillWidth: true
                     visible: text !== ""
                     text: Config.brand.poweredBy
-                    color: "#7A8794"
+                    color: Theme.grey
                     font.pixelSize: 12
                     horizontalAlignment: Text.AlignHCenter
                 }

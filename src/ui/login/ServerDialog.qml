@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The server address dialog: view, reset, test and save the back-office address.
 Dialog {
@@ -23,7 +22,8 @@ Dialog {
 
     ServerDialogModel {
         id: serverModel
-        state: App
+        config: Config
+        commands: App
     }
 
     ColumnLayout {
@@ -43,7 +43,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             text: "Default: " + serverModel.defaultAddress
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 12
             wrapMode: Text.WrapAnywhere
         }
@@ -55,7 +55,7 @@ Dialog {
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
-            color: serverModel.result.startsWith("✓") ? "#2E7D32" : "#E53935"
+            color: serverModel.result.startsWith("✓") ? Theme.successText : Theme.red
             font: addressField.font
         }
     }

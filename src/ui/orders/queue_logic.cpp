@@ -50,6 +50,20 @@ bool canSendAgain(EntryState state)
            state == EntryState::uncertain;
 }
 
+QString sendLabel(EntryState state)
+{
+    return state == EntryState::approved ? Strings::t(QStringLiteral("Place order"))
+                                         : Strings::t(QStringLiteral("Send again"));
+}
+
+QString sentMessage(const QString &number, const QString &reference)
+{
+    if (!reference.isEmpty() && number == reference)
+        return Strings::t(QStringLiteral("Order %1 waits: it will be sent when the server can be reached."))
+            .arg(reference);
+    return Strings::t(QStringLiteral("Order placed")) + QStringLiteral(" #") + number;
+}
+
 bool canConfirmPlaced(EntryState state)
 {
     return state == EntryState::uncertain || state == EntryState::rejected;

@@ -17,9 +17,15 @@ QString stateKey(EntryState state);
 
 // "Send again" (or "Place order" for an approved payment): every open state but one on its way.
 bool canSendAgain(EntryState state);
+// Its label: "Place order" for an approved payment (it is not charged again), else "Send again".
+QString sendLabel(EntryState state);
 // "It is there": only an order that may have reached the server.
 bool canConfirmPlaced(EntryState state);
 bool canDiscard(EntryState state);
+
+// What a toast says after sending: the server's number, or that it waits (`number` is then the
+// entry's own `reference`).
+QString sentMessage(const QString &number, const QString &reference);
 
 // "2× Margherita · Large, 1× Cola"
 QString linesSummary(const OrderDraft &draft);

@@ -1,41 +1,14 @@
 #include "queue_model.h"
 
 #include "l10n/strings.h"
-#include "ui/orders/queue_logic.h"
 #include "state/app_state.h"
 #include "ui/formats.h"
-
-#include <QSet>
-#include <functional>
-
-namespace {
-
-using Finish = std::function<void(QString number, QString failure)>;
-
-QCoro::Task<void> runSendAgain(QPointer<AppState> state, qint64 entryId, Finish finish)
-{
-    QString number;
-    QString failure;
-    try {
-        if (!state)
-            throw std::logic_error("No session is open");
-        number = co_await state->sendAgain(entryId);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    finish(number, failure);
-}
-
-// Whether a row shows something else now.
-bool sameRow(const JournalEntry &a, const JournalEntry &b)
-{
-    return a.state == b.state && a.updatedAt == b.updatedAt && a.error == b.error && a.number == b.number;
-}
-
-} // namespace
+#include "ui/orders/queue_logic.h"
+#include "ui/task_runner.h"
 
 QueueModel::QueueModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const JournalEntry &entry) { return QString::number(entry.id); }, &QueueModel::_sameContent)
 {}
 
 void QueueModel::setJournal(OrderJournal *journal)
@@ -47,86 +20,85 @@ void QueueModel::setJournal(OrderJournal *journal)
     if (journal)
         _journalConnection = connect(journal, &OrderJournal::changed, this, &QueueModel::_reload);
     _reload();
-    Q_EMIT journalChanged();
+    Q_EMIT dependenciesChanged();
 }
 
-void QueueModel::setState(AppState *state)
+void QueueModel::setCommands(AppState *commands)
 {
-    if (_state == state)
+    if (_commands == commands)
         return;
-    _state = state;
-    Q_EMIT stateChanged();
+    _commands = commands;
+    Q_EMIT dependenciesChanged();
+}
+
+bool QueueModel::_sameContent(const JournalEntry &before, const JournalEntry &after)
+{
+    return before.state == after.state && before.updatedAt == after.updatedAt && before.error == after.error &&
+           before.number == after.number;
 }
 
 void QueueModel::_reload()
 {
-    const QList<JournalEntry> fresh = _journal ? _journal->openEntries() : QList<JournalEntry>();
-    QSet<qint64> freshIds;
-    for (const JournalEntry &entry : fresh)
-        freshIds.insert(entry.id);
-
-    // Rows that left the queue, then the new ones in their place; both lists run oldest first.
-    for (int row = count() - 1; row >= 0; --row) {
-        if (!freshIds.contains(_rows.at(row).id)) {
-            beginRemoveRows(QModelIndex(), row, row);
-            _rows.removeAt(row);
-            endRemoveRows();
-        }
-    }
-    for (int row = 0; row < fresh.size(); ++row) {
-        const JournalEntry &entry = fresh.at(row);
-        if (row < count() && _rows.at(row).id == entry.id) {
-            if (!sameRow(_rows.at(row), entry)) {
-                _rows[row] = entry;
-                Q_EMIT dataChanged(index(row), index(row));
-            }
-            continue;
-        }
-        beginInsertRows(QModelIndex(), row, row);
-        _rows.insert(row, entry);
-        endInsertRows();
-    }
+    _rows.set(_journal ? _journal->openEntries() : QList<JournalEntry>());
     Q_EMIT changed();
 }
 
-int QueueModel::rowCount(const QModelIndex &parent) const
+QueueModel::Status QueueModel::statusOf(EntryState state)
 {
-    return parent.isValid() ? 0 : count();
+    switch (state) {
+    case EntryState::approved:
+        return Status::Approved;
+    case EntryState::queued:
+        return Status::Queued;
+    case EntryState::sending:
+        return Status::Sending;
+    case EntryState::placed:
+        return Status::Placed;
+    case EntryState::rejected:
+        return Status::Rejected;
+    case EntryState::uncertain:
+        return Status::Uncertain;
+    case EntryState::discarded:
+        break;
+    }
+    return Status::Discarded;
 }
 
 QVariant QueueModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count() || index.column() != 0)
+    const JournalEntry *entry = _rows.recordAt(index.row());
+    if (!entry || index.column() != 0)
         return {};
-    const JournalEntry &entry = _rows.at(index.row());
     switch (role) {
     case EntryIdRole:
-        return entry.id;
+        return entry->id;
     case Qt::DisplayRole:
     case ReferenceRole:
-        return entry.reference();
-    case StateKeyRole:
-        return QueueLogic::stateKey(entry.state);
-    case StateLabelRole:
-        return QueueLogic::stateLabel(entry.state);
+        return entry->reference();
+    case StatusRole:
+        return QVariant::fromValue(statusOf(entry->state));
+    case StatusLabelRole:
+        return QueueLogic::stateLabel(entry->state);
     case SummaryRole:
-        return QueueLogic::linesSummary(entry.draft);
+        return QueueLogic::linesSummary(entry->draft);
     case TotalTextRole:
-        return money(entry.draft.total);
+        return money(entry->draft.total);
     case PaymentTextRole:
-        return QueueLogic::paymentText(entry);
+        return QueueLogic::paymentText(*entry);
     case PaidRole:
-        return entry.payment.paid;
+        return entry->payment.paid;
     case ErrorRole:
-        return entry.error;
+        return entry->error;
     case TakenTextRole:
-        return dateTimeOf(entry.createdAt.toLocalTime());
+        return dateTimeOf(entry->createdAt.toLocalTime());
     case CanSendAgainRole:
-        return QueueLogic::canSendAgain(entry.state);
+        return QueueLogic::canSendAgain(entry->state);
+    case SendLabelRole:
+        return QueueLogic::sendLabel(entry->state);
     case CanConfirmPlacedRole:
-        return QueueLogic::canConfirmPlaced(entry.state);
+        return QueueLogic::canConfirmPlaced(entry->state);
     case CanDiscardRole:
-        return QueueLogic::canDiscard(entry.state);
+        return QueueLogic::canDiscard(entry->state);
     default:
         return {};
     }
@@ -136,8 +108,8 @@ QHash<int, QByteArray> QueueModel::roleNames() const
 {
     return {{EntryIdRole, "entryId"},
             {ReferenceRole, "reference"},
-            {StateKeyRole, "stateKey"},
-            {StateLabelRole, "stateLabel"},
+            {StatusRole, "status"},
+            {StatusLabelRole, "statusLabel"},
             {SummaryRole, "summary"},
             {TotalTextRole, "totalText"},
             {PaymentTextRole, "paymentText"},
@@ -145,23 +117,20 @@ QHash<int, QByteArray> QueueModel::roleNames() const
             {ErrorRole, "error"},
             {TakenTextRole, "takenText"},
             {CanSendAgainRole, "canSendAgain"},
+            {SendLabelRole, "sendLabel"},
             {CanConfirmPlacedRole, "canConfirmPlaced"},
             {CanDiscardRole, "canDiscard"}};
 }
 
 int QueueModel::rowOf(qint64 entryId) const
 {
-    for (int row = 0; row < count(); ++row) {
-        if (_rows.at(row).id == entryId)
-            return row;
-    }
-    return -1;
+    return _rows.rowOf(QString::number(entryId));
 }
 
 QString QueueModel::discardQuestion(qint64 entryId) const
 {
-    const int row = rowOf(entryId);
-    return row < 0 ? QString() : QueueLogic::discardQuestion(_rows.at(row));
+    const JournalEntry *entry = _rows.recordAt(rowOf(entryId));
+    return entry ? QueueLogic::discardQuestion(*entry) : QString();
 }
 
 QString QueueModel::leaveWarning() const
@@ -171,32 +140,39 @@ QString QueueModel::leaveWarning() const
 
 void QueueModel::sendAgain(qint64 entryId)
 {
+    const JournalEntry *entry = _rows.recordAt(rowOf(entryId));
+    if (!_commands || !entry) {
+        Q_EMIT finished(Strings::t(QStringLiteral("The order could not be sent.")), true);
+        return;
+    }
     ++_running;
     Q_EMIT changed();
-    runSendAgain(_state, entryId, [self = QPointer<QueueModel>(this)](QString number, QString failure) {
-        if (self)
-            self->_onSent(number, failure);
-    });
+    // An approved payment takes its place behind orders that wait, like any new order.
+    runTask(
+        this,
+        entry->state == EntryState::approved ? _commands->placeApprovedOrder(entryId) : _commands->sendAgain(entryId),
+        [this, reference = entry->reference()](const QString &number) { _onSent(number, reference, QString()); },
+        [this](const QString &failure) { _onSent(QString(), QString(), failure); });
 }
 
-void QueueModel::_onSent(const QString &number, const QString &failure)
+void QueueModel::_onSent(const QString &number, const QString &reference, const QString &failure)
 {
     --_running;
     Q_EMIT changed();
     if (!failure.isEmpty())
         Q_EMIT finished(failure, true);
     else
-        Q_EMIT finished(Strings::t(QStringLiteral("Order placed")) + QStringLiteral(" #") + number, false);
+        Q_EMIT finished(QueueLogic::sentMessage(number, reference), false);
 }
 
 void QueueModel::confirmPlaced(qint64 entryId, const QString &number)
 {
-    if (!_state || number.trimmed().isEmpty() || !_state->confirmPlaced(entryId, number))
+    if (!_commands || number.trimmed().isEmpty() || !_commands->confirmPlaced(entryId, number))
         Q_EMIT finished(Strings::t(QStringLiteral("The order could not be marked as placed.")), true);
 }
 
 void QueueModel::discard(qint64 entryId)
 {
-    if (!_state || !_state->discardEntry(entryId))
+    if (!_commands || !_commands->discardEntry(entryId))
         Q_EMIT finished(Strings::t(QStringLiteral("The order could not be discarded.")), true);
 }

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Asks for one amount. "Save" answers with the number typed (0 when it is not a number), "Remove"
 // with 0; closing it any other way answers nothing.
@@ -54,7 +53,7 @@ Dialog {
             radius: 10
             color: "white"
             border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+            border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
         }
 
         Label {
@@ -63,7 +62,7 @@ Dialog {
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.suffix
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 16
         }
     }

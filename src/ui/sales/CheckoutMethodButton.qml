@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
+import Olvento
 
 // One of the three payment method buttons: icon over label, filled with the brand's colour when
 // chosen.
@@ -20,7 +20,7 @@ AbstractButton {
         radius: 12
         color: button.chosen ? button.chosenColor : "white"
         border.width: button.chosen ? 0 : 1
-        border.color: "#E1E7EE"
+        border.color: Theme.divider
         opacity: button.enabled ? 1 : 0.6
 
         Rectangle {
@@ -40,13 +40,13 @@ AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             name: button.iconName
             size: 24
-            color: button.chosen ? "white" : "#263238"
+            color: button.chosen ? "white" : Theme.textDark
         }
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: button.label
-            color: button.chosen ? "white" : "#263238"
+            color: button.chosen ? "white" : Theme.textDark
             font.pixelSize: 14
             font.weight: Font.DemiBold
             elide: Text.ElideRight

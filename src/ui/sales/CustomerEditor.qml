@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The customer of the basket, in a side panel. "Save" closes it with the three texts exactly as
 // typed; "Cancel", the close button or a tap outside close it with nothing.
@@ -75,7 +74,7 @@ SidePanelScaffold {
                 radius: 10
                 color: "white"
                 border.width: addressField.activeFocus ? 2 : 1
-                border.color: addressField.activeFocus ? addressField.Material.primary : "#E1E7EE"
+                border.color: addressField.activeFocus ? addressField.Material.primary : Theme.fieldBorder
 
                 MaterialIcon {
                     anchors.left: parent.left
@@ -84,7 +83,7 @@ SidePanelScaffold {
                     anchors.topMargin: 14
                     name: "home"
                     size: 20
-                    color: addressField.activeFocus ? addressField.Material.primary : "#7A8794"
+                    color: addressField.activeFocus ? addressField.Material.primary : Theme.grey
                 }
                 TextArea {
                     id: addressField
@@ -107,7 +106,7 @@ SidePanelScaffold {
 
     component FieldLabel: Label {
         Layout.topMargin: 6
-        color: "#455A64"
+        color: Theme.textMedium
         font.pixelSize: 13
         font.weight: Font.Medium
     }
@@ -130,7 +129,7 @@ SidePanelScaffold {
             radius: 10
             color: "white"
             border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+            border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
         }
 
         MaterialIcon {
@@ -139,7 +138,7 @@ SidePanelScaffold {
             anchors.verticalCenter: parent.verticalCenter
             name: field.iconName
             size: 20
-            color: field.activeFocus ? field.Material.primary : "#7A8794"
+            color: field.activeFocus ? field.Material.primary : Theme.grey
         }
     }
 }

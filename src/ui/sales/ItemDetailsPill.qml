@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
+import Olvento
 
 // A rounded pill for a size or an add-on: a plus before the label when off, a cross when on, the
 // unit price after it, and, for add-ons with quantities, minus and plus around the quantity.
@@ -91,8 +91,10 @@ AbstractButton {
 
                     QtyButton {
                         objectName: pill.key + "Minus"
-                        iconName: "remove"
-                        iconColor: "#E53935"
+                        anchors.verticalCenter: parent.verticalCenter
+                        focusPolicy: Qt.NoFocus
+                        step: -1
+                        color: Theme.red
                         onClicked: pill.qtyStep(-1)
                     }
                     Label {
@@ -101,41 +103,20 @@ AbstractButton {
                         width: Math.max(implicitWidth, 14)
                         horizontalAlignment: Text.AlignHCenter
                         text: pill.qty
-                        color: "#263238"
+                        color: Theme.textDark
                         font.bold: true
                         font.pixelSize: 15
                     }
                     QtyButton {
                         objectName: pill.key + "Plus"
-                        iconName: "add"
-                        iconColor: "#2E9D48"
+                        anchors.verticalCenter: parent.verticalCenter
+                        focusPolicy: Qt.NoFocus
+                        step: 1
+                        color: Theme.plusGreen
                         onClicked: pill.qtyStep(1)
                     }
                 }
             }
-        }
-    }
-
-    component QtyButton: AbstractButton {
-        property string iconName
-        property color iconColor
-
-        anchors.verticalCenter: parent.verticalCenter
-        width: 48
-        height: 48
-        focusPolicy: Qt.NoFocus
-        contentItem: MaterialIcon {
-            name: parent.iconName
-            color: parent.iconColor
-            size: 20
-        }
-        background: Rectangle {
-            anchors.centerIn: parent
-            width: 30
-            height: 30
-            radius: 15
-            color: "#263238"
-            opacity: parent.pressed ? 0.12 : 0
         }
     }
 }

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The basket note. "Save" answers with the text exactly as typed; closing it any other way answers
 // nothing.
@@ -38,7 +37,7 @@ Dialog {
             radius: 10
             color: "white"
             border.width: area.activeFocus ? 2 : 1
-            border.color: area.activeFocus ? area.Material.primary : "#E1E7EE"
+            border.color: area.activeFocus ? area.Material.primary : Theme.fieldBorder
         }
     }
 

@@ -1,6 +1,6 @@
 #include "item_details_model.h"
 
-#include "state/app_state.h"
+#include "state/session_data.h"
 #include "ui/formats.h"
 
 #include <QVariantMap>
@@ -11,12 +11,21 @@ ItemDetailsModel::ItemDetailsModel(QObject *parent)
 
 ItemDetailsModel::~ItemDetailsModel() = default;
 
-void ItemDetailsModel::setState(AppState *state)
+void ItemDetailsModel::setSession(SessionData *session)
 {
-    if (_state == state)
+    if (_session == session)
         return;
-    _state = state;
-    Q_EMIT stateChanged();
+    _session = session;
+    Q_EMIT dependenciesChanged();
+    _load();
+}
+
+void ItemDetailsModel::setPrimaryColor(const QColor &color)
+{
+    if (_primaryColor == color)
+        return;
+    _primaryColor = color;
+    Q_EMIT dependenciesChanged();
     _load();
 }
 
@@ -46,8 +55,8 @@ void ItemDetailsModel::_load()
     _editor.reset();
     _sizes.clear();
     _groups.clear();
-    if (_state && !_productId.isEmpty()) {
-        for (const Product &product : _state->catalog().products) {
+    if (_session && !_productId.isEmpty()) {
+        for (const Product &product : _session->catalog().products) {
             if (product.id == _productId) {
                 _editor = std::make_unique<ItemEditor>(product, _service);
                 break;
@@ -56,7 +65,7 @@ void ItemDetailsModel::_load()
     }
     if (_editor) {
         const Product &product = _editor->product();
-        const QColor primary = _state->config().brand().primaryColor;
+        const QColor primary = _primaryColor;
         for (const ProductSize &size : product.sizes)
             _sizes.append(QVariantMap{{QStringLiteral("id"), size.id}, {QStringLiteral("name"), size.name}});
         for (const AddonGroup &group : product.groups) {

@@ -9,8 +9,9 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <QtQmlIntegration/qqmlintegration.h>
 
-class AppState;
+class SessionData;
 
 // The item details screen's state: the product looked up in the loaded catalogue by its id, the
 // item being configured, its live price and the outlined group.
@@ -22,7 +23,11 @@ class AppState;
 class ItemDetailsModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    QML_ELEMENT
+    // The product is looked up in the session's catalogue.
+    Q_PROPERTY(SessionData *session READ session WRITE setSession NOTIFY dependenciesChanged)
+    // The colour of plain add-ons (the brand's primary colour).
+    Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor NOTIFY dependenciesChanged)
     Q_PROPERTY(QString productId READ productId WRITE setProductId NOTIFY productChanged)
     Q_PROPERTY(int service READ service WRITE setService NOTIFY changed)
     Q_PROPERTY(bool ready READ ready NOTIFY productChanged)
@@ -40,8 +45,10 @@ public:
     explicit ItemDetailsModel(QObject *parent = nullptr);
     ~ItemDetailsModel() override;
 
-    AppState *state() const { return _state; }
-    void setState(AppState *state);
+    SessionData *session() const { return _session; }
+    void setSession(SessionData *session);
+    QColor primaryColor() const { return _primaryColor; }
+    void setPrimaryColor(const QColor &color);
     QString productId() const { return _productId; }
     void setProductId(const QString &productId);
     int service() const { return static_cast<int>(_service); }
@@ -79,7 +86,7 @@ public:
     Q_INVOKABLE void add(const QString &note);
 
 Q_SIGNALS:
-    void stateChanged();
+    void dependenciesChanged();
     void productChanged();
     void changed();
     // Shown as an error toast, exactly as given.
@@ -91,7 +98,8 @@ private:
     void _load();
     void _touch();
 
-    QPointer<AppState> _state;
+    QPointer<SessionData> _session;
+    QColor _primaryColor;
     QString _productId;
     ServiceType _service = ServiceType::delivery;
     std::unique_ptr<ItemEditor> _editor;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Olvento
 
 // The large main-action button. Without an action (enabled false) it turns flat grey and ignores
 // taps, so an unavailable main action stays visible.
@@ -26,11 +27,11 @@ AbstractButton {
         radius: 10
         clip: true
         gradient: button.enabled ? fill : null
-        color: button.enabled ? button.color : "#CFD8DC"
+        color: button.enabled ? button.color : Theme.disabledFill
 
         Gradient {
             id: fill
-            GradientStop { position: 0; color: Qt.tint(button.color, "#1FFFFFFF") }
+            GradientStop { position: 0; color: Qt.tint(button.color, Theme.buttonSheen) }
             GradientStop { position: 1; color: button.color }
         }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Olvento.Core
+import Olvento
 
 // A modal side panel along the window's end edge (right, or left when written right to left),
 // dimming the rest of the window; a tap outside closes it without a result.
@@ -28,7 +28,7 @@ Drawer {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { color: "white" }
     Material.elevation: 16
-    Overlay.modal: Rectangle { color: "#66000000" }
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
 
     contentItem: Loader {
