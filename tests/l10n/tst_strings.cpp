@@ -147,7 +147,13 @@ const QStringList &expectedKeys()
 // The long agent sentence of the settings screen; product names in it stay as they are.
 const QString &agentSentence()
 {
-    return expectedKeys().at(117);
+    static const QString sentence = [] {
+        for (const QString &key : expectedKeys())
+            if (key.startsWith(QStringLiteral("Printing, card terminals")))
+                return key;
+        return QString();
+    }();
+    return sentence;
 }
 
 // "0633 0641 ..." so a failed comparison names the code points that differ, which an invisible
