@@ -37,6 +37,11 @@ SwipeDelegate {
     leftPadding: 8
     rightPadding: 12
     hoverEnabled: false
+    // A tap on the line itself does nothing, so Tab goes straight to its buttons; a screen reader
+    // reads the line as one row.
+    focusPolicy: Qt.NoFocus
+    Accessible.name: line.qty + " \u00D7 " + line.name + (line.sizeName === "" ? "" : " " + line.sizeName)
+    Accessible.description: line.amountText
 
     // The delete side sits at the end edge: the right, or the left when written right to left.
     swipe.right: mirrored ? null : deleteSide
@@ -81,6 +86,7 @@ SwipeDelegate {
             iconName: "remove"
             color: "#E53935"
             onClicked: line.basket.changeQty(line.index, -1)
+            Accessible.name: Tr.t("Decrease quantity", Tr.revision)
         }
         Label {
             objectName: "lineQty" + line.index
@@ -99,6 +105,7 @@ SwipeDelegate {
             iconName: "add"
             color: "#3DB24B"
             onClicked: line.basket.changeQty(line.index, 1)
+            Accessible.name: Tr.t("Increase quantity", Tr.revision)
         }
 
         ColumnLayout {
@@ -169,6 +176,7 @@ SwipeDelegate {
 
         implicitWidth: 48
         implicitHeight: 48
+        Accessible.onPressAction: qtyButton.clicked()
         background: Item {
             Rectangle {
                 anchors.centerIn: parent

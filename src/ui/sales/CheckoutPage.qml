@@ -38,6 +38,7 @@ Page {
     }
 
     objectName: "checkoutPage"
+    Accessible.name: Tr.t("Checkout", Tr.revision)
     focus: true
     background: Rectangle { color: Theme.background }
     Keys.onEscapePressed: leave()
@@ -88,6 +89,8 @@ Page {
                         color: "#263238"
                     }
                     onClicked: page.leave()
+                    Accessible.name: Tr.t("Back", Tr.revision)
+                    Accessible.onPressAction: clicked()
                 }
                 Label {
                     Layout.fillWidth: true
@@ -461,6 +464,7 @@ Page {
             inputMethodHints: Qt.ImhDigitsOnly
             selectByMouse: true
             onAccepted: sharesSave.clicked()
+            Accessible.name: Tr.t("Divide / N", Tr.revision)
             background: Rectangle {
                 radius: 10
                 color: "white"
@@ -475,6 +479,7 @@ Page {
             Button {
                 id: sharesSave
                 objectName: "sharesSave"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Save", Tr.revision)
                 onClicked: {
@@ -522,12 +527,14 @@ Page {
 
             Button {
                 objectName: "manualCardCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Cancel", Tr.revision)
                 onClicked: manualCardDialog.close()
             }
             Button {
                 objectName: "manualCardPaid"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: "Yes, paid"
                 onClicked: {
@@ -601,6 +608,7 @@ Page {
 
             Button {
                 objectName: "placedClose"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Close", Tr.revision)
                 onClicked: placedDialog.close()
@@ -640,12 +648,14 @@ Page {
 
             Button {
                 objectName: "leaveStay"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Stay", Tr.revision)
                 onClicked: leaveDialog.close()
             }
             Button {
                 objectName: "leaveConfirm"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Leave", Tr.revision)
                 onClicked: {

@@ -32,6 +32,7 @@ Page {
     }
 
     objectName: "itemDetailsPage"
+    Accessible.name: details.productName
     focus: true
     background: Rectangle { color: Theme.background }
     Keys.onEscapePressed: cancel()
@@ -82,6 +83,8 @@ Page {
                         color: "#263238"
                     }
                     onClicked: page.cancel()
+                    Accessible.name: Tr.t("Back", Tr.revision)
+                    Accessible.onPressAction: clicked()
                 }
                 Label {
                     objectName: "detailsTitle"
@@ -128,6 +131,7 @@ Page {
             }
             Button {
                 objectName: "detailsCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 implicitHeight: 48
                 text: Tr.t("Cancel", Tr.revision)
@@ -251,6 +255,7 @@ Page {
                 rightPadding: 12
                 text: page.noteText
                 onTextChanged: page.noteText = text
+                Accessible.name: Tr.t("Note", Tr.revision)
                 background: Rectangle {
                     radius: 10
                     color: "white"

@@ -27,6 +27,11 @@ AbstractButton {
     leftPadding: 12
     rightPadding: showQty ? 2 : 16
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.description: priceText
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: if (pill.enabled) pill.clicked()
 
     background: Rectangle {
         radius: 18
@@ -94,6 +99,7 @@ AbstractButton {
                         iconName: "remove"
                         iconColor: "#E53935"
                         onClicked: pill.qtyStep(-1)
+                        Accessible.name: Tr.t("Decrease quantity", Tr.revision)
                     }
                     Label {
                         objectName: pill.key + "Qty"
@@ -110,6 +116,7 @@ AbstractButton {
                         iconName: "add"
                         iconColor: "#2E9D48"
                         onClicked: pill.qtyStep(1)
+                        Accessible.name: Tr.t("Increase quantity", Tr.revision)
                     }
                 }
             }
@@ -123,7 +130,9 @@ AbstractButton {
         anchors.verticalCenter: parent.verticalCenter
         width: 48
         height: 48
-        focusPolicy: Qt.NoFocus
+        // A tap leaves the focus where it was; Tab still reaches the buttons.
+        focusPolicy: Qt.TabFocus
+        Accessible.onPressAction: clicked()
         contentItem: MaterialIcon {
             name: parent.iconName
             color: parent.iconColor

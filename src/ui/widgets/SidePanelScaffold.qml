@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Olvento
 
 // The content frame of a side panel: title bar with a close button, the body, and an optional row
 // of actions sharing the width equally.
@@ -37,6 +38,8 @@ Item {
                 implicitHeight: 48
                 contentItem: MaterialIcon { name: "close"; color: "#263238" }
                 onClicked: if (scaffold.panelHost) scaffold.panelHost.finish(undefined)
+                Accessible.name: Tr.t("Close", Tr.revision)
+                Accessible.onPressAction: clicked()
             }
         }
         Rectangle {
