@@ -66,6 +66,7 @@ PageScaffold {
             }
             Button {
                 objectName: "detailsCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 implicitHeight: 48
                 text: Tr.t("Cancel", Tr.revision)
@@ -189,6 +190,7 @@ PageScaffold {
                 rightPadding: 12
                 text: page.noteText
                 onTextChanged: page.noteText = text
+                Accessible.name: Tr.t("Note", Tr.revision)
                 background: Rectangle {
                     radius: 10
                     color: "white"

@@ -169,6 +169,7 @@ Item {
             highlighted: true
             text: Tr.t("Retry", Tr.revision)
             onClicked: salesModel.retry()
+            Accessible.onPressAction: clicked()
         }
     }
 
