@@ -89,7 +89,7 @@ Item {
 
         objectName: "basketModel"
         cart: Basket
-        revision: Tr.revision
+        texts: Tr
     }
 
     Component {
