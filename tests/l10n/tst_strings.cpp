@@ -127,7 +127,8 @@ const QStringList &expectedKeys()
         QStringLiteral("Paid"),
         QStringLiteral("Loading\u2026"),
         QStringLiteral("Remove"),
-        QStringLiteral("Add"),
+        QStringLiteral("Decrease quantity"),
+        QStringLiteral("Increase quantity"),
         QStringLiteral("Percent"),
         QStringLiteral("Amount"),
         QStringLiteral("Store ID"),
@@ -147,7 +148,13 @@ const QStringList &expectedKeys()
 // The long agent sentence of the settings screen; product names in it stay as they are.
 const QString &agentSentence()
 {
-    return expectedKeys().at(117);
+    static const QString sentence = [] {
+        for (const QString &key : expectedKeys())
+            if (key.startsWith(QStringLiteral("Printing, card terminals")))
+                return key;
+        return QString();
+    }();
+    return sentence;
 }
 
 // "0633 0641 ..." so a failed comparison names the code points that differ, which an invisible
@@ -189,7 +196,7 @@ private Q_SLOTS:
     void expectedKeysAreDistinct()
     {
         const QStringList &keys = expectedKeys();
-        QCOMPARE(keys.size(), 123);
+        QCOMPARE(keys.size(), 124);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QVERIFY(agentSentence().startsWith(QStringLiteral("Printing, card terminals")));
     }

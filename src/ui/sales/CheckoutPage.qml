@@ -400,6 +400,7 @@ PageScaffold {
             inputMethodHints: Qt.ImhDigitsOnly
             selectByMouse: true
             onAccepted: sharesSave.clicked()
+            Accessible.name: Tr.t("Divide / N", Tr.revision)
             background: Rectangle {
                 radius: 10
                 color: "white"
@@ -414,6 +415,7 @@ PageScaffold {
             Button {
                 id: sharesSave
                 objectName: "sharesSave"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Save", Tr.revision)
                 onClicked: {
@@ -461,12 +463,14 @@ PageScaffold {
 
             Button {
                 objectName: "manualCardCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Cancel", Tr.revision)
                 onClicked: manualCardDialog.close()
             }
             Button {
                 objectName: "manualCardPaid"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: "Yes, paid"
                 onClicked: {
@@ -540,6 +544,7 @@ PageScaffold {
 
             Button {
                 objectName: "placedClose"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Close", Tr.revision)
                 onClicked: placedDialog.close()
@@ -579,12 +584,14 @@ PageScaffold {
 
             Button {
                 objectName: "leaveStay"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Stay", Tr.revision)
                 onClicked: leaveDialog.close()
             }
             Button {
                 objectName: "leaveConfirm"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Leave", Tr.revision)
                 onClicked: {

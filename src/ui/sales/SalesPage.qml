@@ -89,7 +89,7 @@ Item {
 
         objectName: "basketModel"
         cart: Basket
-        revision: Tr.revision
+        texts: Tr
     }
 
     Component {
@@ -169,6 +169,7 @@ Item {
             highlighted: true
             text: Tr.t("Retry", Tr.revision)
             onClicked: salesModel.retry()
+            Accessible.onPressAction: clicked()
         }
     }
 

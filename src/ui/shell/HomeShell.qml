@@ -10,6 +10,7 @@ Page {
     id: shell
 
     objectName: "homeShell"
+    Accessible.name: shellModel.title
     background: Rectangle { color: Theme.background }
 
     ShellTab {

@@ -108,6 +108,8 @@ Rectangle {
             contentItem: MaterialIcon { name: "sync"; color: Theme.textDark }
             ToolTip.visible: hovered
             ToolTip.text: Tr.t("Refresh", Tr.revision)
+            Accessible.name: Tr.t("Refresh", Tr.revision)
+            Accessible.onPressAction: clicked()
             onClicked: header.model.refresh()
         }
 
@@ -120,6 +122,9 @@ Rectangle {
             ToolTip.visible: hovered && Session.operatorName !== ""
             ToolTip.text: Session.operatorName
             onClicked: operatorMenu.open()
+            // The operator's name is hidden on narrow screens; a screen reader hears it always.
+            Accessible.name: Session.operatorName !== "" ? Session.operatorName : Tr.t("Menu", Tr.revision)
+            Accessible.onPressAction: operatorButton.clicked()
 
             contentItem: RowLayout {
                 spacing: 0
@@ -163,14 +168,15 @@ Rectangle {
                     enabled: false
                     height: 48
                 }
-                MenuItem { text: "English"; height: 48; onTriggered: header.model.chooseLanguage("en") }
-                MenuItem { text: "فارسی"; height: 48; onTriggered: header.model.chooseLanguage("fa") }
-                MenuItem { text: "العربية"; height: 48; onTriggered: header.model.chooseLanguage("ar") }
+                MenuItem { text: "English"; height: 48; onTriggered: header.model.chooseLanguage("en"); Accessible.onPressAction: clicked() }
+                MenuItem { text: "فارسی"; height: 48; onTriggered: header.model.chooseLanguage("fa"); Accessible.onPressAction: clicked() }
+                MenuItem { text: "العربية"; height: 48; onTriggered: header.model.chooseLanguage("ar"); Accessible.onPressAction: clicked() }
                 MenuItem {
                     objectName: "signOutItem"
                     text: Tr.t("Sign out", Tr.revision)
                     height: 48
                     onTriggered: header.model.signOut()
+                    Accessible.onPressAction: clicked()
                 }
             }
         }
