@@ -214,6 +214,8 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("Paid orders not placed"), QStringLiteral("سفارش\u200Cهای پرداخت\u200Cشده ثبت\u200Cنشده")},
         {QStringLiteral("Later"), QStringLiteral("بعداً")},
         {QStringLiteral("Open the queue"), QStringLiteral("باز کردن صف")},
+        {QStringLiteral("The payments were taken: the orders can be placed from the order queue without charging again."),
+         QStringLiteral("مبالغ پرداخت شده\u200Cاند: سفارش\u200Cها را می\u200Cتوان از صف سفارش\u200Cها بدون دریافت دوباره مبلغ ثبت کرد.")},
     };
     return rows;
 }
@@ -416,6 +418,8 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("Paid orders not placed"), QStringLiteral("طلبات مدفوعة لم تُقدَّم")},
         {QStringLiteral("Later"), QStringLiteral("لاحقاً")},
         {QStringLiteral("Open the queue"), QStringLiteral("فتح قائمة الانتظار")},
+        {QStringLiteral("The payments were taken: the orders can be placed from the order queue without charging again."),
+         QStringLiteral("تم استلام الدفعات: يمكن تقديم الطلبات من قائمة انتظار الطلبات دون تحصيل المبالغ مرة أخرى.")},
     };
     return rows;
 }

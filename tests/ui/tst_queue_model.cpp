@@ -64,7 +64,8 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(1), QueueModel::StatusRole).value<QueueModel::Status>(),
                  QueueModel::Status::Approved);
         QCOMPARE(model.data(model.index(1), QueueModel::SendLabelRole).toString(), s("Place order"));
-        QCOMPARE(model.data(model.index(1), QueueModel::PaymentTextRole).toString(), s("Card £23.50"));
+        // The amount reads left to right inside Farsi and Arabic text too.
+        QCOMPARE(model.data(model.index(1), QueueModel::PaymentTextRole).toString(), s("Card \u200E£23.50\u200E"));
 
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
@@ -129,8 +130,8 @@ private Q_SLOTS:
         entry.payment = card;
         entry.payment.approvedAmount = 11.75; // a divided bill: the share that was charged
         QCOMPARE(QueueLogic::discardQuestion(entry),
-                 s("Discard order L-7? It will not be sent. It was paid (Card £11.75): the payment must be "
-                   "refunded to the customer."));
+                 s("Discard order L-7? It will not be sent. It was paid (Card \u200E£11.75\u200E): the payment "
+                   "must be refunded to the customer."));
     }
 
     void serverOrdersNewestFirstAndFollowTheSession()
@@ -206,10 +207,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("prompt");
-        const QString tail = s(" The payment was taken: the order can be placed from the order queue without charging again.");
         QTest::addRow("none") << 0 << QString();
-        QTest::addRow("one") << 1 << s("1 paid order has not been placed.") + tail;
-        QTest::addRow("three") << 3 << s("3 paid orders have not been placed.") + tail;
+        QTest::addRow("one") << 1
+                             << s("1 paid order has not been placed. The payment was taken: the order can be placed "
+                                  "from the order queue without charging again.");
+        QTest::addRow("three") << 3
+                               << s("3 paid orders have not been placed. The payments were taken: the orders can be "
+                                    "placed from the order queue without charging again.");
     }
 
     void promptAtSignInCountsPaidOrders()

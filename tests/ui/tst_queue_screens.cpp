@@ -232,8 +232,8 @@ private Q_SLOTS:
         QVERIFY(screen.tap(s("queueDiscard-L-1")));
         QTRY_VERIFY(screen.isOpened(s("discardQuestion")));
         QCOMPARE(textOf(screen, "discardQuestionText"),
-                 s("Discard order L-1? It will not be sent. It was paid (Card £23.50): the payment must be refunded "
-                   "to the customer."));
+                 s("Discard order L-1? It will not be sent. It was paid (Card \u200E£23.50\u200E): the payment must "
+                   "be refunded to the customer."));
         QVERIFY(screen.tap(s("discardQuestionCancel")));
         QTRY_VERIFY(screen.isClosed(s("discardQuestion")));
         QCOMPARE(stateOf(screen, 1), EntryState::rejected);

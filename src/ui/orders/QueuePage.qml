@@ -31,7 +31,7 @@ PageScaffold {
     function chooseServerOrder(entryId) {
         ApplicationWindow.window.showSidePanel(chooser, {
             entryText: queue.entryLine(entryId),
-            orders: queue.serverOrders
+            queue: queue
         }, 0.42, number => {
             if (number !== undefined && number !== "")
                 queue.confirmPlaced(entryId, number)
@@ -42,7 +42,6 @@ PageScaffold {
     title: Tr.t("Order queue", Tr.revision)
     backObjectName: "queueBack"
     onBackRequested: close()
-    actions: refreshAction
 
     QueueModel {
         id: queue
@@ -55,22 +54,6 @@ PageScaffold {
 
     // The server's orders as they are now, for comparing with unconfirmed ones.
     Component.onCompleted: queue.refreshServerOrders()
-
-    Component {
-        id: refreshAction
-
-        ToolButton {
-            objectName: "queueRefresh"
-            implicitWidth: 48
-            implicitHeight: 48
-            contentItem: MaterialIcon { name: "sync"; color: Theme.textDark }
-            ToolTip.visible: hovered
-            ToolTip.text: Tr.t("Refresh", Tr.revision)
-            Accessible.name: Tr.t("Refresh", Tr.revision)
-            Accessible.onPressAction: clicked()
-            onClicked: queue.refreshServerOrders()
-        }
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -132,7 +115,7 @@ PageScaffold {
 
             ServerOrdersPane {
                 visible: !page.compact && queue.hasUnconfirmed
-                orders: queue.serverOrders
+                queue: queue
                 Layout.fillHeight: true
                 Layout.preferredWidth: Math.min(440, page.width * 0.4)
             }

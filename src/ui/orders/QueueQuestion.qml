@@ -55,7 +55,8 @@ Dialog {
             objectName: question.objectName + "Confirm"
             flat: true
             text: question.confirmText
-            Material.foreground: question.destructive ? Theme.red : Theme.primary
+            // Like the other answer (the button box's accent), unless it gives something up.
+            Material.foreground: question.destructive ? Theme.red : Material.accent
             Accessible.onPressAction: clicked()
             onClicked: {
                 question.answered = true

@@ -13,7 +13,7 @@ SidePanelScaffold {
 
     // The unconfirmed order, as the operator compares it ("L-5 · 12:03 · £23.50 · 2× Margherita").
     property string entryText
-    property ServerOrderListModel orders
+    property QueueModel queue
 
     objectName: "serverOrderChooser"
     title: Tr.t("Which order on the server is it?", Tr.revision)
@@ -54,12 +54,22 @@ SidePanelScaffold {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
         }
-        Label {
+        RowLayout {
             Layout.fillWidth: true
-            text: Tr.t("Recent orders on the server", Tr.revision)
-            color: Theme.grey
-            font.pixelSize: 13
-            horizontalAlignment: Text.AlignLeft
+            spacing: 4
+
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t("Recent orders on the server", Tr.revision)
+                color: Theme.grey
+                font.pixelSize: 13
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            ServerOrdersRefresh {
+                objectName: "chooserRefresh"
+                queue: chooser.queue
+            }
         }
         ListView {
             id: list
@@ -67,7 +77,7 @@ SidePanelScaffold {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: chooser.orders
+            model: chooser.queue ? chooser.queue.serverOrders : null
             spacing: 4
 
             delegate: ItemDelegate {

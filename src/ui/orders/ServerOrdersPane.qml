@@ -10,7 +10,7 @@ import Olvento
 Panel {
     id: pane
 
-    required property ServerOrderListModel orders
+    required property QueueModel queue
 
     objectName: "serverOrdersPane"
     padding: 12
@@ -19,14 +19,23 @@ Panel {
         anchors.fill: parent
         spacing: 8
 
-        Label {
+        RowLayout {
             Layout.fillWidth: true
-            text: Tr.t("Recent orders on the server", Tr.revision)
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-            color: Theme.textDark
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
+            spacing: 4
+
+            Label {
+                Layout.fillWidth: true
+                text: Tr.t("Recent orders on the server", Tr.revision)
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: Theme.textDark
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            ServerOrdersRefresh {
+                objectName: "serverOrdersRefresh"
+                queue: pane.queue
+            }
         }
         Label {
             Layout.fillWidth: true
@@ -47,7 +56,7 @@ Panel {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: pane.orders
+            model: pane.queue.serverOrders
             spacing: 12
 
             delegate: ServerOrderRow {
@@ -56,13 +65,13 @@ Panel {
 
             BusyIndicator {
                 anchors.centerIn: parent
-                running: pane.orders.loading && list.count === 0
+                running: pane.queue.serverOrders.loading && list.count === 0
                 visible: running
             }
             Label {
                 anchors.centerIn: parent
                 width: parent.width - 24
-                visible: !pane.orders.loading && list.count === 0
+                visible: !pane.queue.serverOrders.loading && list.count === 0
                 text: Tr.t("No orders of the server are loaded.", Tr.revision)
                 color: Theme.grey
                 wrapMode: Text.Wrap

@@ -14,6 +14,12 @@ QString counted(int count, const QString &one, const QString &many)
     return (count == 1 ? Strings::t(one) : Strings::t(many)).arg(count);
 }
 
+// An amount inside a sentence reads left to right also in Farsi and Arabic ("£8.50", not "8.50£").
+QString amountInText(double amount)
+{
+    return QChar(0x200E) + money(amount) + QChar(0x200E);
+}
+
 } // namespace
 
 QString stateLabel(EntryState state)
@@ -101,7 +107,7 @@ QString paymentText(const JournalEntry &entry)
     if (!entry.payment.paid)
         return Strings::t(QStringLiteral("Unpaid"));
     const double amount = entry.payment.approvedAmount.value_or(entry.draft.total);
-    return Strings::t(entry.payment.method) + QLatin1Char(' ') + money(amount);
+    return Strings::t(entry.payment.method) + QLatin1Char(' ') + amountInText(amount);
 }
 
 QString discardQuestion(const JournalEntry &entry)
@@ -148,16 +154,18 @@ QString paidUnplacedPrompt(int count)
 {
     if (count <= 0)
         return QString();
+    const QString more = count == 1 ? Strings::t(QStringLiteral("The payment was taken: the order can be placed "
+                                                                "from the order queue without charging again."))
+                                    : Strings::t(QStringLiteral("The payments were taken: the orders can be placed "
+                                                                "from the order queue without charging again."));
     return counted(count, QStringLiteral("%1 paid order has not been placed."),
                    QStringLiteral("%1 paid orders have not been placed.")) +
-           QLatin1Char(' ') +
-           Strings::t(QStringLiteral("The payment was taken: the order can be placed from the order queue without "
-                                     "charging again."));
+           QLatin1Char(' ') + more;
 }
 
 QString entryLine(const JournalEntry &entry)
 {
-    QStringList parts{entry.reference(), timeOf(entry.createdAt.toLocalTime()), money(entry.draft.total)};
+    QStringList parts{entry.reference(), timeOf(entry.createdAt.toLocalTime()), amountInText(entry.draft.total)};
     const QString lines = linesSummary(entry.draft);
     if (!lines.isEmpty())
         parts.append(lines);

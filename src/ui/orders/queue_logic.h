@@ -32,10 +32,11 @@ QString sentMessage(const QString &number, const QString &reference);
 
 // "2× Margherita · Large, 1× Cola"
 QString linesSummary(const OrderDraft &draft);
-// "Card £8.50", "Cash £12.00", "Unpaid"
+// "Card £8.50", "Cash £12.00", "Unpaid"; the amount marked to read left to right in any language.
 QString paymentText(const JournalEntry &entry);
 
-// "L-5 · 12:03 · £23.50 · 2× Margherita": the order as the operator compares it with the server's.
+// "L-5 · 12:03 · £23.50 · 2× Margherita": the order as the operator compares it with the server's
+// (the amount marked as in paymentText).
 QString entryLine(const JournalEntry &entry);
 // "Dine-in · Eleanor", "Takeaway": what tells a server's order apart besides number, time and total.
 QString orderDetail(const OrderSummary &order);
