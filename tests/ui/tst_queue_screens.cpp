@@ -5,6 +5,7 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include <QUrl>
 
 using namespace testsupport;
 using Json = nlohmann::ordered_json;
@@ -105,6 +106,47 @@ Json fixture(const char *name)
 {
     return Json::parse(readTestData(QString::fromLatin1(name)).toStdString());
 }
+
+// A terminal signed in to a store's back office that lists no orders and takes none.
+struct StoreSession
+{
+    FakeBackOffice server;
+    ScreenFixture screen;
+
+    StoreSession()
+    {
+        server.on("POST", s("api/services/app/Account/IsTenantAvailable"),
+                  FakeReply::envelope({{"state", 1}, {"tenantId", 7}}));
+        server.on("POST", s("api/TokenAuth/Authenticate"),
+                  FakeReply::envelope({{"accessToken", "token"}, {"userId", 3}, {"expireInSeconds", 600}}));
+        server.on("GET", s("api/services/app/Session/GetCurrentLoginInformations"),
+                  FakeReply::envelope({{"user", {{"name", "Sam"}}}, {"tenant", {{"name", "Harbour Grill"}}}}));
+        server.on("GET", s("api/services/app/Olvento/GetCatalog"),
+                  FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
+        server.on("GET", s("api/services/app/Olvento/GetFloorPlan"),
+                  FakeReply::envelope(fixture("backoffice_floor_plan.json")));
+        server.on("GET", s("api/services/app/Olvento/GetOrders"),
+                  FakeReply::envelope({{"totalCount", 0}, {"items", Json::array()}}));
+    }
+
+    // Signs in and puts one product in the basket.
+    bool signIn()
+    {
+        screen.config().setApiBaseUrl(server.baseUrl());
+        screen.state().api().setTimeout(std::chrono::seconds(5));
+        if (!await(screen.state().signIn(s("harbour"), s("sam"), s("secret"))).ok())
+            return false;
+        if (!QTest::qWaitFor([this] { return !screen.state().busy(); }))
+            return false;
+        screen.state().cart().add(ItemSelection(screen.state().catalog().products.first()));
+        screen.flush();
+        return true;
+    }
+
+    // The back office stops answering connections; the journal stays the one of this server and
+    // organisation, chosen at sign-in.
+    void serverGoesAway() { screen.config().setApiBaseUrl(refusingUrl()); }
+};
 
 } // namespace
 
@@ -348,37 +390,40 @@ private Q_SLOTS:
 
     void orderTakenWhileTheServerIsAwayIsQueued()
     {
-        FakeBackOffice server;
-        server.on("POST", s("api/services/app/Account/IsTenantAvailable"),
-                  FakeReply::envelope({{"state", 1}, {"tenantId", 7}}));
-        server.on("POST", s("api/TokenAuth/Authenticate"),
-                  FakeReply::envelope({{"accessToken", "token"}, {"userId", 3}, {"expireInSeconds", 600}}));
-        server.on("GET", s("api/services/app/Session/GetCurrentLoginInformations"),
-                  FakeReply::envelope({{"user", {{"name", "Sam"}}}, {"tenant", {{"name", "Harbour Grill"}}}}));
-        server.on("GET", s("api/services/app/Olvento/GetCatalog"),
-                  FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
-        server.on("GET", s("api/services/app/Olvento/GetFloorPlan"),
-                  FakeReply::envelope(fixture("backoffice_floor_plan.json")));
-        server.on("GET", s("api/services/app/Olvento/GetOrders"),
-                  FakeReply::envelope({{"totalCount", 0}, {"items", Json::array()}}));
+        StoreSession f;
+        QVERIFY(f.signIn());
+        f.serverGoesAway();
 
-        ScreenFixture screen;
-        screen.config().setApiBaseUrl(server.baseUrl());
-        screen.state().api().setTimeout(std::chrono::seconds(5));
-        QVERIFY(await(screen.state().signIn(s("harbour"), s("sam"), s("secret"))).ok());
-        QTRY_VERIFY(!screen.state().busy());
-        screen.state().cart().add(ItemSelection(screen.state().catalog().products.first()));
-        screen.flush();
+        QVERIFY(f.screen.tap(s("orderButton")));
+        QTRY_COMPARE(f.screen.toastText(), s("Order L-1 waits: it will be sent when the server can be reached."));
+        QVERIFY(!f.screen.toastIsError());
+        QVERIFY(f.screen.state().cart().isEmpty());
+        QCOMPARE(stateOf(f.screen, 1), EntryState::queued);
+        QTRY_VERIFY(f.screen.isShown(s("queueIndicator")));
+        QCOMPARE(textOf(f.screen, "queueCount"), s("1"));
+    }
 
-        // The back office goes away: the journal file stays the one of this server and organisation.
-        screen.config().setApiBaseUrl(refusingUrl());
-        QVERIFY(screen.tap(s("orderButton")));
-        QTRY_COMPARE(screen.toastText(), s("Order L-1 waits: it will be sent when the server can be reached."));
-        QVERIFY(!screen.toastIsError());
-        QVERIFY(screen.state().cart().isEmpty());
-        QCOMPARE(stateOf(screen, 1), EntryState::queued);
-        QTRY_VERIFY(screen.isShown(s("queueIndicator")));
-        QCOMPARE(textOf(screen, "queueCount"), s("1"));
+    void checkoutSaysTheOrderWaits()
+    {
+        StoreSession f;
+        QVERIFY(f.signIn());
+        f.serverGoesAway();
+        QVariant page;
+        QMetaObject::invokeMethod(f.screen.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
+                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
+                                  Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
+        QTRY_VERIFY(f.screen.isAtRest(s("checkoutPage")));
+        QVERIFY(f.screen.tap(s("methodCash")));
+        QVERIFY(f.screen.tap(s("exactKey")));
+        QVERIFY(f.screen.tap(s("payButton")));
+
+        QTRY_VERIFY(f.screen.isOpened(s("placedDialog")));
+        QCOMPARE(textOf(f.screen, "placedTitle"), s("Order L-1 waits: it will be sent when the server can be reached."));
+        QCOMPARE(f.screen.toastText(), s("Order L-1 waits: it will be sent when the server can be reached."));
+        const JournalEntry entry = *f.screen.state().journal().entry(1);
+        QCOMPARE(entry.state, EntryState::queued);
+        QVERIFY(entry.payment.paid);
+        QCOMPARE(entry.payment.method, s("Cash"));
     }
 };
 
