@@ -163,15 +163,20 @@ ApiHeaders ApiClient::headers() const
 
 QCoro::Task<Json> ApiClient::get(QString path, ApiQuery query)
 {
-    co_return co_await _send("GET", uri(path, query), QByteArray());
+    co_return handle(co_await _send("GET", uri(path, query), QByteArray()));
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body)
 {
-    co_return co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump()));
+    co_return handle(co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump())));
 }
 
-QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+QCoro::Task<ApiAnswer> ApiClient::fetch(QString path, ApiQuery query)
+{
+    co_return co_await _send("GET", uri(path, query), QByteArray());
+}
+
+QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers())
@@ -218,13 +223,14 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     }
     qCDebug(lcApi).noquote() << what << "answered" << status.toInt() << "in" << elapsed.elapsed() << "ms";
 
-    co_return _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
+    co_return ApiAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()};
 }
 
-Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)
+Json ApiClient::handle(const ApiAnswer &answer)
 {
+    const int status = answer.status;
     Json value;
-    if (const auto text = decodeBody(contentType, body))
+    if (const auto text = decodeBody(answer.contentType, answer.body))
         value = Json::parse(text->toStdString(), nullptr, false);
     if (value.is_discarded())
         value = nullptr;

@@ -1,5 +1,6 @@
 #include "app_state.h"
 
+#include "data/background_read.h"
 #include "data/demo_data.h"
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
@@ -77,6 +78,8 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
                              std::optional<SessionInfo> session)
 {
     ++_sessionSerial;
+    if (_repository)
+        _repository->supersedeLoads();
     _repository = std::move(repository);
     _cart->clear();
     _data.setSession(mode, std::move(session), _config.tenancyName());
@@ -163,7 +166,9 @@ QCoro::Task<void> AppState::refreshAll()
     const std::exception_ptr failure = catalog.failure ? catalog.failure
                                        : orders.failure ? orders.failure
                                                         : tables.failure;
-    if (failure) {
+    if (isSuperseded(failure)) {
+        // A newer refresh took over the reading; its data will be the one shown.
+    } else if (failure) {
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
             _data.setError(failureText(failure));
@@ -196,7 +201,7 @@ QCoro::Task<void> AppState::refreshOrders()
     const quint64 serial = ++_loadSerial;
 
     LoadResult<QList<OrderSummary>> orders = co_await settle(repository->loadOrders());
-    if (sessionSerial != _sessionSerial)
+    if (sessionSerial != _sessionSerial || isSuperseded(orders.failure))
         co_return;
     if (orders.failure) {
         _data.setError(failureText(orders.failure));
@@ -240,6 +245,8 @@ QCoro::Task<void> AppState::signOut()
     if (_data.mode() == SessionMode::haldor)
         co_await _auth->logout();
     ++_sessionSerial;
+    if (_repository)
+        _repository->supersedeLoads();
     _repository.reset();
     _cart->clear();
     _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
