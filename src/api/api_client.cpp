@@ -66,6 +66,27 @@ std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArra
     return text;
 }
 
+struct TooDeep
+{
+};
+
+// The body's JSON value; discarded when it does not parse or nests deeper than the bound.
+Json parseAnswer(const QString &text)
+{
+    try {
+        return Json::parse(
+            text.toStdString(),
+            [](int depth, Json::parse_event_t, Json &) {
+                if (depth > ApiClient::maxAnswerDepth)
+                    throw TooDeep{};
+                return true;
+            },
+            false);
+    } catch (const TooDeep &) {
+        return Json(Json::value_t::discarded);
+    }
+}
+
 QString secondsText(std::chrono::milliseconds duration)
 {
     return QLocale::c().toString(double(duration.count()) / 1000.0, 'g', 6);
@@ -212,10 +233,16 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
 Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)
 {
     Json value;
-    if (const auto text = decodeBody(contentType, body))
-        value = Json::parse(text->toStdString(), nullptr, false);
-    if (value.is_discarded())
-        value = nullptr;
+    bool unreadable = false;
+    if (!body.trimmed().isEmpty()) {
+        const auto text = decodeBody(contentType, body);
+        if (text)
+            value = parseAnswer(*text);
+        if (!text || value.is_discarded()) {
+            unreadable = true;
+            value = nullptr;
+        }
+    }
 
     const bool succeeded = status >= 200 && status <= 299;
 
@@ -236,6 +263,15 @@ Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteAr
     }
 
     if (succeeded) {
+        // A body that is there but is not JSON comes from something between us and the back office
+        // (a proxy's or a captive portal's page, a cut-off answer). Taking it for "nothing" would
+        // report an order or a status change that may never have reached the server as done.
+        if (unreadable)
+            throw ApiException(QStringLiteral("The server's answer could not be read."), status,
+                               QStringLiteral("Status %1, %2: the body is not JSON.")
+                                   .arg(status)
+                                   .arg(contentType.isEmpty() ? QStringLiteral("no content type")
+                                                              : QString::fromLatin1(contentType)));
         if (const Json *result = JsonRead::find(value, "result"))
             return *result;
         return value;

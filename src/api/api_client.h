@@ -48,8 +48,9 @@ public:
     // The headers every request carries, in order.
     ApiHeaders headers() const;
 
-    // The answer's value after unwrapping the envelope; null for nothing. Throws ApiException for an
-    // answer outside 2xx or an unsuccessful envelope, HttpClientException when no answer came.
+    // The answer's value after unwrapping the envelope; null for an empty body. Throws ApiException
+    // for an answer outside 2xx, an unsuccessful envelope or a body that is not JSON, and
+    // HttpClientException when no answer came.
     QCoro::Task<Json> get(QString path, ApiQuery query = {});
     // Sends `body` as compact UTF-8 JSON, keys in the order they were put in.
     QCoro::Task<Json> post(QString path, Json body);
@@ -60,9 +61,16 @@ public:
     static QString queryText(const QVariant &value);
     static QByteArray formEncode(const QString &text);
 
+    // Nesting deeper than this is no answer of the back office's; such a body counts as one that
+    // does not parse, which keeps the recursive handling of JSON values on a bounded stack.
+    static constexpr int maxAnswerDepth = 256;
+
+    // One answer as every request reads it: the value after unwrapping, or the ApiException for a
+    // failed status or envelope. Public so the decoding can be exercised on raw bytes alone.
+    static Json _handle(int status, const QByteArray &contentType, const QByteArray &body);
+
 private:
     QCoro::Task<Json> _send(QByteArray verb, QUrl url, QByteArray body);
-    static Json _handle(int status, const QByteArray &contentType, const QByteArray &body);
 
     AppConfig &_config;
     std::chrono::milliseconds _timeout;
