@@ -1,5 +1,7 @@
 #include "agent_client.h"
 
+#include "logging/log_categories.h"
+
 #include <QCoroSignal>
 #include <QStringDecoder>
 #include <QUrl>
@@ -24,6 +26,14 @@ struct TooDeep
 std::string compact(const Json &value)
 {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A message's action, for the log.
+QString actionOf(const Json &message)
+{
+    const auto kind = message.is_object() ? message.find("action") : message.end();
+    return kind != message.end() && kind->is_string() ? QString::fromStdString(kind->get<std::string>())
+                                                      : QStringLiteral("(no action)");
 }
 
 std::optional<Json> parseObject(const QByteArray &utf8)
@@ -142,6 +152,8 @@ bool AgentClient::send(const Json &message)
 {
     if (!_channel || _state != AgentState::connected)
         return false;
+    // The action only: print jobs carry customers' names, phones and addresses.
+    qCDebug(lcAgent).noquote() << "Sent" << actionOf(message);
     _channel->sendTextMessage(QString::fromStdString(compact(message)));
     return true;
 }
@@ -160,8 +172,11 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
     request["code"] = "";
     request["number"] = 0;
     request["showDialog"] = false;
-    if (!send(request))
+    if (!send(request)) {
+        qCWarning(lcAgent) << "Card payment not started: the agent is not connected";
         co_return failureRecord("Agent not connected");
+    }
+    qCInfo(lcAgent).noquote() << "Card payment" << id << "requested, total" << total;
 
     // Listen before returning to the event loop, so no answer can slip past.
     auto wait = std::make_unique<PaymentWait>();
@@ -189,13 +204,16 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
     QPointer<AgentClient> self(this);
     co_await qCoro(waitPtr, &PaymentWait::finished);
 
-    if (wait->reply)
+    if (wait->reply) {
+        qCInfo(lcAgent).noquote() << "Card payment" << id << "answered:" << actionOf(*wait->reply);
         co_return std::move(*wait->reply);
+    }
     if (wait->clientGone || !self)
         co_return failureRecord("Agent not connected");
     Json cancel = action("pos.pay.cancel");
     cancel["id"] = id.toStdString();
     self->send(cancel);
+    qCWarning(lcAgent).noquote() << "Card payment" << id << "timed out; cancel sent";
     co_return failureRecord("Payment timed out");
 }
 
@@ -331,6 +349,7 @@ void AgentClient::_connect()
             return;
         _attempts = 0;
         _lastError.clear();
+        qCInfo(lcAgent).noquote() << "Connected to" << _url;
         _set(AgentState::connected);
         send(action("getprinters"));
         send(action("pos.devices"));
@@ -378,6 +397,13 @@ void AgentClient::_fail(const QString &error, const QWebSocket *channel)
         return;
     }
     const std::chrono::milliseconds delay = _timings.retryUnit * retryDelaySeconds(_attempts);
+    // The first failure in a row is news; the retries that follow, every 30 s at most, are not.
+    if (_attempts == 0)
+        qCInfo(lcAgent).noquote() << "No link to" << _url << QStringLiteral("(%1); retrying in").arg(_lastError)
+                                  << delay.count() << "ms";
+    else
+        qCDebug(lcAgent).noquote() << "Still no link to" << _url << QStringLiteral("(%1); retrying in").arg(_lastError)
+                                   << delay.count() << "ms";
     ++_attempts;
     _retryTimer.start(delay);
     Q_EMIT retryScheduled(delay);

@@ -2,8 +2,10 @@
 
 #include "api/api_exception.h"
 #include "config/app_config.h"
+#include "logging/log_categories.h"
 
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -212,20 +214,30 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     });
     deadline.start(timeout);
 
+    QElapsedTimer elapsed;
+    elapsed.start();
     co_await reply.get();
     deadline.stop();
 
-    if (timedOut)
+    // Only the method and the path: headers carry the token, bodies the password, and the query
+    // is nobody's business in a log.
+    const QString what = QString::fromLatin1(verb) + QLatin1Char(' ') + url.path();
+    if (timedOut) {
+        qCWarning(lcApi).noquote() << what << "timed out after" << elapsed.elapsed() << "ms";
         throw HttpClientException(
             HttpClientException::Kind::timeout,
             QStringLiteral("The server did not answer within %1 seconds.").arg(secondsText(timeout)));
+    }
 
     // Errors below the content range are the transport's own (refused, host not found, TLS, proxy):
     // there is no complete answer to read.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
-    if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
+    if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
+        qCWarning(lcApi).noquote() << what << "failed before an answer, network error" << int(error);
         throw HttpClientException(HttpClientException::Kind::network, reply->errorString());
+    }
+    qCDebug(lcApi).noquote() << what << "answered" << status.toInt() << "in" << elapsed.elapsed() << "ms";
 
     co_return _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
 }

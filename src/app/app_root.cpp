@@ -2,31 +2,46 @@
 
 #include "l10n/strings.h"
 #include "state/app_state.h"
-#include "ui/qml_types.h"
+#include "ui/screen_services.h"
 #include "ui/theme.h"
-#include "ui/widgets/panels.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QQmlError>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(OlventoPlugin)
 
+Q_LOGGING_CATEGORY(lcScreens, "pos.ui.qml")
+
 namespace {
 
-AppRoot *rootOf(QQmlEngine *engine)
+// The engine would print its warnings without a category; under one of ours they can be switched
+// on and off and collected in the field like every other message.
+void logScreenWarnings(const QList<QQmlError> &warnings)
 {
-    return engine->property("appRoot").value<AppRoot *>();
-}
-
-template<typename T>
-T *cppOwned(T *object)
-{
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    return object;
+    for (const QQmlError &warning : warnings) {
+        const QByteArray file = warning.url().toString().toUtf8();
+        const QMessageLogger logger(file.constData(), warning.line(), nullptr);
+        switch (warning.messageType()) {
+        case QtDebugMsg:
+            logger.debug(lcScreens()).noquote() << warning.toString();
+            break;
+        case QtInfoMsg:
+            logger.info(lcScreens()).noquote() << warning.toString();
+            break;
+        case QtCriticalMsg:
+            logger.critical(lcScreens()).noquote() << warning.toString();
+            break;
+        case QtWarningMsg:
+        case QtFatalMsg:
+            logger.warning(lcScreens()).noquote() << warning.toString();
+            break;
+        }
+    }
 }
 
 void loadFonts()
@@ -57,32 +72,8 @@ AppRoot::~AppRoot()
 {
     // Screens go first: they hold bindings to the state.
     _engine.reset();
-}
-
-void AppRoot::registerQmlTypes()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    constexpr auto uri = "Olvento.Core";
-    qmlRegisterSingletonType<AppState>(uri, 1, 0, "App",
-                                       [](QQmlEngine *e, QJSEngine *) -> QObject * { return cppOwned(rootOf(e)->state()); });
-    qmlRegisterSingletonType<AppConfig>(uri, 1, 0, "Config",
-                                        [](QQmlEngine *e, QJSEngine *) -> QObject * { return cppOwned(rootOf(e)->config()); });
-    qmlRegisterSingletonType<AgentClient>(uri, 1, 0, "Agent", [](QQmlEngine *e, QJSEngine *) -> QObject * {
-        return cppOwned(&rootOf(e)->state()->agent());
-    });
-    qmlRegisterSingletonType<Cart>(uri, 1, 0, "Basket", [](QQmlEngine *e, QJSEngine *) -> QObject * {
-        return cppOwned(&rootOf(e)->state()->cart());
-    });
-    qmlRegisterSingletonType<Theme>(uri, 1, 0, "Theme",
-                                    [](QQmlEngine *e, QJSEngine *) -> QObject * { return cppOwned(rootOf(e)->theme()); });
-    qmlRegisterSingletonType<Tr>(uri, 1, 0, "Tr",
-                                 [](QQmlEngine *e, QJSEngine *) -> QObject * { return cppOwned(rootOf(e)->tr()); });
-    qmlRegisterSingletonType<Panels>(uri, 1, 0, "Panels",
-                                     [](QQmlEngine *e, QJSEngine *) -> QObject * { return cppOwned(rootOf(e)->panels()); });
-    registerScreenTypes(uri);
+    if (ScreenServices::current().state == _state.get())
+        ScreenServices::provide({});
 }
 
 bool AppRoot::start()
@@ -103,17 +94,22 @@ bool AppRoot::start()
     _state = std::make_unique<AppState>(*_config);
     _theme = std::make_unique<Theme>(brand);
     _tr = std::make_unique<Tr>();
-    _panels = std::make_unique<Panels>();
-    connect(_state.get(), &AppState::changed, this, &AppRoot::_onStateChanged);
-    _onStateChanged();
+    // The state applies a new language to the texts first; the toolkit follows.
+    connect(_state.get(), &AppState::settingsApplied, this, &AppRoot::_applyLanguage);
+    _applyLanguage();
 
     loadFonts();
     // The style is fixed once per process, before the first screen loads.
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
-    registerQmlTypes();
+    // The screens' singletons hand out this root's objects (one root runs at a time).
+    ScreenServices::provide({_state.get(), _config.get(), _theme.get(), _tr.get()});
     _engine = std::make_unique<QQmlApplicationEngine>();
-    _engine->setProperty("appRoot", QVariant::fromValue(this));
+    _engine->setOutputWarningsToStandardError(false);
+    connect(_engine.get(), &QQmlEngine::warnings, this, &logScreenWarnings);
+    // The screens' module lives in the resources at :/Olvento; files in its sub-folders import it
+    // by name.
+    _engine->addImportPath(QStringLiteral("qrc:/"));
     _engine->load(QUrl(QStringLiteral("qrc:/Olvento/Main.qml")));
     if (_engine->rootObjects().isEmpty()) {
         _startupError = QStringLiteral("The screens could not be loaded");
@@ -129,7 +125,7 @@ QQuickWindow *AppRoot::window() const
     return qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
 }
 
-void AppRoot::_onStateChanged()
+void AppRoot::_applyLanguage()
 {
     const QString locale = _config->localeCode();
     if (locale == _appliedLocale)

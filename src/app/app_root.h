@@ -3,6 +3,7 @@
 #include "brand/brand.h"
 #include "config/app_config.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QString>
@@ -10,10 +11,13 @@
 #include <memory>
 #include <optional>
 
+// The screens' own warnings (binding loops, script errors, values that cannot be assigned), with the
+// QML file and line they come from.
+Q_DECLARE_LOGGING_CATEGORY(lcScreens)
+
 class AppState;
 class Theme;
 class Tr;
-class Panels;
 class QQuickWindow;
 
 // The root of the terminal: picks the brand, opens the settings, builds the one application state
@@ -37,16 +41,11 @@ public:
     AppConfig *config() const { return _config.get(); }
     Theme *theme() const { return _theme.get(); }
     Tr *tr() const { return _tr.get(); }
-    Panels *panels() const { return _panels.get(); }
     QQmlApplicationEngine *engine() const { return _engine.get(); }
     QQuickWindow *window() const;
 
-    // Registers the C++ side of the screens (module "Olvento.Core"). Each engine resolves the
-    // singletons to the AppRoot it belongs to.
-    static void registerQmlTypes();
-
 private:
-    void _onStateChanged();
+    void _applyLanguage();
     void _loadQtTranslations(const QString &localeCode);
 
     std::optional<QString> _settingsPath;
@@ -56,7 +55,6 @@ private:
     std::unique_ptr<AppState> _state;
     std::unique_ptr<Theme> _theme;
     std::unique_ptr<Tr> _tr;
-    std::unique_ptr<Panels> _panels;
     std::vector<std::unique_ptr<QTranslator>> _translators;
     std::unique_ptr<QQmlApplicationEngine> _engine;
 };

@@ -3,6 +3,7 @@
 #include "api/api_exception.h"
 #include "api/json_readers.h"
 #include "config/app_config.h"
+#include "logging/log_categories.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -246,7 +247,10 @@ bool HaldorRepository::isMissingEndpoint(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const ApiException &e) {
-        return e.statusCode() == 404 || e.statusCode() == 405;
+        const bool missing = e.statusCode() == 404 || e.statusCode() == 405;
+        if (missing)
+            qCDebug(lcData) << "Contract endpoint missing (status" << e.statusCode().value_or(0) << "), using the generic one";
+        return missing;
     } catch (...) {
         return false;
     }

@@ -126,6 +126,8 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("Paid"), QStringLiteral("پرداخت\u200Cشده")},
         {QStringLiteral("Loading\u2026"), QStringLiteral("در حال بارگذاری\u2026")},
         {QStringLiteral("Remove"), QStringLiteral("حذف")},
+        {QStringLiteral("Decrease quantity"), QStringLiteral("کاهش تعداد")},
+        {QStringLiteral("Increase quantity"), QStringLiteral("افزایش تعداد")},
         {QStringLiteral("Percent"), QStringLiteral("درصد")},
         {QStringLiteral("Amount"), QStringLiteral("مبلغ")},
         {QStringLiteral("Store ID"), QStringLiteral("شناسه فروشگاه")},
@@ -141,6 +143,19 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("overridden on this device"), QStringLiteral("در این دستگاه تغییر داده شده")},
         {QStringLiteral("LAN agent (optional)"), QStringLiteral("عامل شبکه محلی (اختیاری)")},
         {QStringLiteral("HALDOR store GUID (optional)"), QStringLiteral("GUID فروشگاه HALDOR (اختیاری)")},
+        // Added with later screens and fixes; appended so the rows above keep their places.
+        // The checkout's note while an approved card payment waits for its order.
+        {QStringLiteral("Card payment approved"), QStringLiteral("پرداخت کارتی تأیید شد")},
+        {QStringLiteral("Pay places the order without charging the card again."),
+         QStringLiteral("با زدن «پرداخت»، سفارش بدون کشیدن دوباره کارت ثبت می\u200Cشود.")},
+        // Asked before leaving the checkout with a card payment taken and no order placed.
+        {QStringLiteral("Leave the checkout?"), QStringLiteral("از تسویه حساب خارج می\u200Cشوید؟")},
+        {QStringLiteral("The card payment was taken, but the order has not been placed. If you leave now, the "
+                        "order is not stored and the payment has to be settled by hand."),
+         QStringLiteral("مبلغ از کارت کسر شده، اما سفارش هنوز ثبت نشده است. اگر اکنون خارج شوید، سفارش "
+                        "ذخیره نمی\u200Cشود و پرداخت باید به\u200Cصورت دستی تسویه شود.")},
+        {QStringLiteral("Stay"), QStringLiteral("ماندن")},
+        {QStringLiteral("Leave"), QStringLiteral("خروج")},
     };
     return rows;
 }
@@ -261,6 +276,8 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("Paid"), QStringLiteral("مدفوع")},
         {QStringLiteral("Loading\u2026"), QStringLiteral("جارٍ التحميل\u2026")},
         {QStringLiteral("Remove"), QStringLiteral("إزالة")},
+        {QStringLiteral("Decrease quantity"), QStringLiteral("تقليل الكمية")},
+        {QStringLiteral("Increase quantity"), QStringLiteral("زيادة الكمية")},
         {QStringLiteral("Percent"), QStringLiteral("نسبة مئوية")},
         {QStringLiteral("Amount"), QStringLiteral("المبلغ")},
         {QStringLiteral("Store ID"), QStringLiteral("معرّف المتجر")},
@@ -275,6 +292,19 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("overridden on this device"), QStringLiteral("تم تغييره على هذا الجهاز")},
         {QStringLiteral("LAN agent (optional)"), QStringLiteral("وكيل الشبكة المحلية (اختياري)")},
         {QStringLiteral("HALDOR store GUID (optional)"), QStringLiteral("معرّف GUID لمتجر HALDOR (اختياري)")},
+        // Added with later screens and fixes; appended so the rows above keep their places.
+        // The checkout's note while an approved card payment waits for its order.
+        {QStringLiteral("Card payment approved"), QStringLiteral("تمت الموافقة على الدفع بالبطاقة")},
+        {QStringLiteral("Pay places the order without charging the card again."),
+         QStringLiteral("الضغط على «ادفع» يقدّم الطلب دون خصم المبلغ من البطاقة مرة أخرى.")},
+        // Asked before leaving the checkout with a card payment taken and no order placed.
+        {QStringLiteral("Leave the checkout?"), QStringLiteral("هل تريد مغادرة صفحة إتمام الطلب؟")},
+        {QStringLiteral("The card payment was taken, but the order has not been placed. If you leave now, the "
+                        "order is not stored and the payment has to be settled by hand."),
+         QStringLiteral("تم خصم المبلغ من البطاقة، لكن لم يتم تقديم الطلب بعد. إذا غادرت الآن فلن يتم حفظ "
+                        "الطلب، ويجب تسوية الدفعة يدوياً.")},
+        {QStringLiteral("Stay"), QStringLiteral("البقاء")},
+        {QStringLiteral("Leave"), QStringLiteral("مغادرة")},
     };
     return rows;
 }

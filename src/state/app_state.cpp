@@ -4,6 +4,7 @@
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
 #include "l10n/strings.h"
+#include "logging/log_categories.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ AppState::AppState(AppConfig &config, QObject *parent)
 {
     _applyLocale();
     _agent->configure(_config.agentUrl());
+    _data.setFallbackStoreName(_config.tenancyName());
     connect(&_config, &AppConfig::changed, this, &AppState::_onConfig);
 }
 
@@ -67,47 +69,52 @@ void AppState::_onConfig()
     // The language first, so every screen that rebuilds on the notification reads the new texts.
     _applyLocale();
     _agent->configure(_config.agentUrl());
-    Q_EMIT changed();
-}
-
-QString AppState::modeName() const
-{
-    return valueName(_mode);
-}
-
-QString AppState::operatorName() const
-{
-    if (_session)
-        return _session->userDisplayName;
-    if (_mode == SessionMode::demo)
-        return QStringLiteral("Demo Manager");
-    return QString();
-}
-
-QString AppState::storeName() const
-{
-    if (_session && !_session->tenantName.isEmpty())
-        return _session->tenantName;
-    if (_mode == SessionMode::demo)
-        return QStringLiteral("Demo Pizza & Grill");
-    return _config.tenancyName();
+    _data.setFallbackStoreName(_config.tenancyName());
+    Q_EMIT settingsApplied();
 }
 
 void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
                              std::optional<SessionInfo> session)
 {
     ++_sessionSerial;
-    _mode = mode;
     _repository = std::move(repository);
-    _session = std::move(session);
     _cart->clear();
-    Q_EMIT changed();
+    _data.setSession(mode, std::move(session), _config.tenancyName());
+    qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
+                              << (_data.session() ? QStringLiteral("organisation \"%1\"").arg(_data.session()->tenantName)
+                                                  : QString());
+}
+
+QCoro::Task<void> AppState::testConnection(QString address)
+{
+    const QString previous = _config.apiBaseUrl();
+    std::exception_ptr failure;
+    try {
+        _config.setApiBaseUrl(address);
+        co_await _api->get(QStringLiteral("AbpUserConfiguration/GetAll"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    try {
+        _config.setApiBaseUrl(previous);
+    } catch (const std::exception &) {
+        // The store refused the first write too; the address in use never changed.
+    }
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> AppState::signIn(QString tenancyName, QString userName, QString password)
 {
     _config.setTenancyName(tenancyName);
-    co_await _auth->login(tenancyName, userName, password);
+    try {
+        co_await _auth->login(tenancyName, userName, password);
+    } catch (const std::exception &error) {
+        // Who tried stays out of the log; the organisation and the server's answer help support.
+        qCWarning(lcState).noquote() << "Sign-in to organisation" << tenancyName << "failed:" << error.what();
+        throw;
+    }
 
     SessionInfo session;
     try {
@@ -135,8 +142,8 @@ QCoro::Task<void> AppState::refreshAll()
     const quint64 serial = ++_loadSerial;
 
     ++_runningRefreshes;
-    _error.reset();
-    Q_EMIT changed();
+    _data.setError(std::nullopt);
+    _data.setBusy(true);
 
     // All three start before any is awaited, so they run side by side.
     auto catalogTask = settle(repository->loadCatalog());
@@ -149,7 +156,7 @@ QCoro::Task<void> AppState::refreshAll()
     --_runningRefreshes;
     if (sessionSerial != _sessionSerial) {
         // The session ended or changed while loading: its data must not reach the new one.
-        Q_EMIT changed();
+        _data.setBusy(_runningRefreshes > 0);
         co_return;
     }
 
@@ -159,22 +166,25 @@ QCoro::Task<void> AppState::refreshAll()
     if (failure) {
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
-            _error = failureText(failure);
+            _data.setError(failureText(failure));
+        qCWarning(lcState).noquote() << "Loading failed:" << failureText(failure);
     } else {
+        qCDebug(lcState) << "Loaded" << catalog.value->products.size() << "products," << orders.value->size()
+                         << "orders," << tables.value->size() << "tables";
         if (serial > _appliedCatalogSerial) {
-            _catalog = std::move(*catalog.value);
             _appliedCatalogSerial = serial;
+            _data.setCatalog(std::move(*catalog.value));
         }
         if (serial > _appliedTablesSerial) {
-            _tables = std::move(*tables.value);
             _appliedTablesSerial = serial;
+            _data.setTables(std::move(*tables.value));
         }
         if (serial > _appliedOrdersSerial) {
-            _orders = std::move(*orders.value);
             _appliedOrdersSerial = serial;
+            _data.setOrders(std::move(*orders.value));
         }
     }
-    Q_EMIT changed();
+    _data.setBusy(_runningRefreshes > 0);
 }
 
 QCoro::Task<void> AppState::refreshOrders()
@@ -189,12 +199,12 @@ QCoro::Task<void> AppState::refreshOrders()
     if (sessionSerial != _sessionSerial)
         co_return;
     if (orders.failure) {
-        _error = failureText(orders.failure);
+        _data.setError(failureText(orders.failure));
+        qCWarning(lcState).noquote() << "Loading the orders failed:" << _data.errorText();
     } else if (serial > _appliedOrdersSerial) {
-        _orders = std::move(*orders.value);
         _appliedOrdersSerial = serial;
+        _data.setOrders(std::move(*orders.value));
     }
-    Q_EMIT changed();
 }
 
 QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
@@ -206,6 +216,8 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     const QList<CartLine> submitted = _cart->lines();
 
     const QString number = co_await repository->submitOrder(draft);
+    qCInfo(lcState).noquote() << "Order" << number << "placed:" << draft.lines.size() << "lines, total" << draft.total
+                              << (paid ? QStringLiteral("paid by %1").arg(paymentMethod) : QStringLiteral("unpaid"));
     _printTickets(number, draft);
     // The operator may have rung up more while the order was on its way; only what went stays out.
     _cart->clearSubmitted(submitted);
@@ -219,22 +231,19 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
         co_return;
     const std::shared_ptr<PosRepository> repository = _repository;
     co_await repository->updateOrderStatus(order, status);
+    qCInfo(lcState).noquote() << "Order" << order.number << "is now" << valueName(status);
     co_await refreshOrders();
 }
 
 QCoro::Task<void> AppState::signOut()
 {
-    if (_mode == SessionMode::haldor)
+    if (_data.mode() == SessionMode::haldor)
         co_await _auth->logout();
     ++_sessionSerial;
-    _mode = SessionMode::signedOut;
     _repository.reset();
-    _session.reset();
-    _catalog = Catalog();
-    _orders.clear();
-    _tables.clear();
     _cart->clear();
-    Q_EMIT changed();
+    _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
+    qCInfo(lcState) << "Signed out";
 }
 
 nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft)

@@ -8,37 +8,21 @@
 #include "data/pos_repository.h"
 #include "domain/cart.h"
 #include "domain/models.h"
+#include "session_data.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <memory>
 #include <optional>
 
-namespace Session {
-Q_NAMESPACE
-// haldor is a signed-in back-office session.
-enum class SessionMode { signedOut, demo, haldor };
-Q_ENUM_NS(SessionMode)
-} // namespace Session
-using Session::SessionMode;
 
 // The one object that owns the session and carries out the operator's commands: signing in or
 // starting the demo, loading the menu, orders and floor plan, placing orders with their tickets,
-// changing statuses and signing out. Screens redraw from it when it announces a change.
+// changing statuses and signing out. What it has loaded lives in its SessionData, which announces
+// each kind of change on its own signal.
 class AppState : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(Session::SessionMode mode READ mode NOTIFY changed)
-    // The mode's name ("signedOut", "demo", "haldor"): QML cannot reach lower-case enumeration keys.
-    Q_PROPERTY(QString modeName READ modeName NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString error READ errorText NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(QString operatorName READ operatorName NOTIFY changed)
-    Q_PROPERTY(QString storeName READ storeName NOTIFY changed)
-    Q_PROPERTY(AppConfig *config READ configObject CONSTANT)
-    Q_PROPERTY(AgentClient *agent READ agentObject CONSTANT)
-    Q_PROPERTY(Cart *cart READ cartObject CONSTANT)
 
 public:
     // Uses the config for the whole run; it must outlive the state.
@@ -51,21 +35,28 @@ public:
     AgentClient &agent() { return *_agent; }
     Cart &cart() { return *_cart; }
 
-    SessionMode mode() const { return _mode; }
-    QString modeName() const;
+    // The session's loaded data, read-only for everyone but this object.
+    SessionData &data() { return _data; }
+    const SessionData &data() const { return _data; }
+
+    SessionMode mode() const { return _data.mode(); }
     PosRepository *repository() const { return _repository.get(); }
-    const std::optional<SessionInfo> &session() const { return _session; }
-    const Catalog &catalog() const { return _catalog; }
-    const QList<OrderSummary> &orders() const { return _orders; }
-    const QList<TableInfo> &tables() const { return _tables; }
-    bool busy() const { return _runningRefreshes > 0; }
-    const std::optional<QString> &error() const { return _error; }
-    QString errorText() const { return _error.value_or(QString()); }
-    bool hasError() const { return _error.has_value(); }
+    const std::optional<SessionInfo> &session() const { return _data.session(); }
+    const Catalog &catalog() const { return _data.catalog(); }
+    const QList<OrderSummary> &orders() const { return _data.orders(); }
+    const QList<TableInfo> &tables() const { return _data.tables(); }
+    bool busy() const { return _data.busy(); }
+    const std::optional<QString> &error() const { return _data.error(); }
+    QString errorText() const { return _data.errorText(); }
+    bool hasError() const { return _data.hasError(); }
 
-    QString operatorName() const;
-    QString storeName() const;
+    QString operatorName() const { return _data.operatorName(); }
+    QString storeName() const { return _data.storeName(); }
 
+    // The server dialog's connection test: stores the address, so the request goes where the
+    // operator points, and asks the back office for its configuration. A failure puts the previous
+    // address back and is thrown.
+    QCoro::Task<void> testConnection(QString address);
     QCoro::Task<void> signIn(QString tenancyName, QString userName, QString password);
     QCoro::Task<void> startDemo();
     QCoro::Task<void> refreshAll();
@@ -79,12 +70,11 @@ public:
     static nlohmann::ordered_json ticketRecord(const QString &number, const OrderDraft &draft);
 
 Q_SIGNALS:
-    void changed();
+    // A settings change has been applied: the texts' language is current and the agent link
+    // follows the new address.
+    void settingsApplied();
 
 private:
-    AppConfig *configObject() const { return &_config; }
-    AgentClient *agentObject() const { return _agent.get(); }
-    Cart *cartObject() const { return _cart.get(); }
 
     void _onConfig();
     void _applyLocale();
@@ -99,14 +89,9 @@ private:
     std::unique_ptr<AgentClient> _agent;
     std::unique_ptr<Cart> _cart;
 
-    SessionMode _mode = SessionMode::signedOut;
+    SessionData _data;
     // Shared with the loads in flight, so a sign-out during a load cannot pull it from under them.
     std::shared_ptr<PosRepository> _repository;
-    std::optional<SessionInfo> _session;
-    Catalog _catalog;
-    QList<OrderSummary> _orders;
-    QList<TableInfo> _tables;
-    std::optional<QString> _error;
 
     // Loads of the same data may overlap (a refresh still running when an order is placed and the
     // orders reload). Each load takes a ticket when it starts; a result is applied only when no

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Olvento.Core
+import Olvento
 
 // The root of the screens: the sign-in screen while signed out, the home shell in a session. It
 // follows the language: direction, font and the toolkit's own texts.
@@ -75,10 +75,12 @@ ApplicationWindow {
         id: pages
         objectName: "pageStack"
         anchors.fill: parent
+        // A page pushed above the screen takes the keyboard, so Escape and Tab work on it at once.
+        focus: true
         initialItem: Loader {
             id: screen
             objectName: "screenRoot"
-            sourceComponent: App.modeName === "signedOut" ? loginScreen : shellScreen
+            sourceComponent: Session.signedIn ? shellScreen : loginScreen
             // Pages opened above the screen belong to the session that opened them.
             onSourceComponentChanged: {
                 if (pages.depth > 1)

@@ -12,3 +12,22 @@ QString money(double amount);
 QString timeOf(const QDateTime &dateTime);
 // Date and time: "31/12/2026 21:40".
 QString dateTimeOf(const QDateTime &dateTime);
+
+#include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+// The display formats for screens.
+class Formats : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString money(double amount) const { return ::money(amount); }
+    Q_INVOKABLE QString timeOf(const QDateTime &dateTime) const { return ::timeOf(dateTime); }
+    Q_INVOKABLE QString dateTimeOf(const QDateTime &dateTime) const { return ::dateTimeOf(dateTime); }
+    Q_INVOKABLE QDateTime now() const { return QDateTime::currentDateTime(); }
+};

@@ -44,6 +44,7 @@ class Theme : public QObject
     Q_PROPERTY(QColor brandDark READ brandDark NOTIFY changed)
     Q_PROPERTY(QColor textDark READ textDark NOTIFY changed)
     Q_PROPERTY(QColor divider READ divider NOTIFY changed)
+    Q_PROPERTY(QColor fieldBorder READ fieldBorder NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY changed)
     Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
@@ -54,6 +55,22 @@ class Theme : public QObject
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor orange READ orange CONSTANT)
     Q_PROPERTY(QColor disabledFill READ disabledFill CONSTANT)
+    Q_PROPERTY(QColor textMedium READ textMedium CONSTANT)
+    Q_PROPERTY(QColor noteText READ noteText CONSTANT)
+    Q_PROPERTY(QColor faintIcon READ faintIcon CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor mutedFill READ mutedFill CONSTANT)
+    Q_PROPERTY(QColor outlinedPressedFill READ outlinedPressedFill CONSTANT)
+    Q_PROPERTY(QColor successText READ successText CONSTANT)
+    Q_PROPERTY(QColor successTextStrong READ successTextStrong CONSTANT)
+    Q_PROPERTY(QColor successFill READ successFill CONSTANT)
+    Q_PROPERTY(QColor plusGreen READ plusGreen CONSTANT)
+    Q_PROPERTY(QColor sizePill READ sizePill CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    Q_PROPERTY(QColor toastBackground READ toastBackground CONSTANT)
+    Q_PROPERTY(QColor cardBorder READ cardBorder CONSTANT)
+    Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
+    Q_PROPERTY(QColor buttonSheen READ buttonSheen CONSTANT)
 
 public:
     explicit Theme(Brand brand, QObject *parent = nullptr);
@@ -69,6 +86,7 @@ public:
     QColor brandDark() const { return _brand.darkColor; }
     QColor textDark() const { return _data.textDark; }
     QColor divider() const { return _data.divider; }
+    QColor fieldBorder() const { return _data.fieldBorder; }
     QString fontFamily() const { return _data.fontFamily; }
     bool rightToLeft() const { return _rightToLeft; }
     int cardRadius() const { return _data.cardRadius; }
@@ -79,6 +97,35 @@ public:
     static QColor green() { return QColor::fromRgba(0xFF3DB24B); }
     static QColor orange() { return QColor::fromRgba(0xFFFB8C00); }
     static QColor disabledFill() { return QColor::fromRgba(0xFFCFD8DC); }
+    // Secondary text that must read more strongly than grey: labels under icons, the server line.
+    static QColor textMedium() { return QColor::fromRgba(0xFF455A64); }
+    // The operator's note on a basket line.
+    static QColor noteText() { return QColor::fromRgba(0xFF607D8B); }
+    // The large icon of an empty state: present, but not competing with the message under it.
+    static QColor faintIcon() { return QColor::fromRgba(0xFFB0BEC5); }
+    // Borders of chips and segmented controls, and the sheet's drag handle.
+    static QColor outline() { return QColor::fromRgba(0xFFCFD8DC); }
+    // A light fill for pressed tiles and tabs and for unselected category cells.
+    static QColor mutedFill() { return QColor::fromRgba(0xFFF5F7FA); }
+    // An outlined button while it is held down.
+    static QColor outlinedPressedFill() { return QColor::fromRgba(0xFFF0F4FA); }
+    // Good news: added add-ons, a working connection, an approved payment (text, its stronger
+    // variant for body text, and the pale box behind it).
+    static QColor successText() { return QColor::fromRgba(0xFF2E7D32); }
+    static QColor successTextStrong() { return QColor::fromRgba(0xFF1B5E20); }
+    static QColor successFill() { return QColor::fromRgba(0xFFE8F5E9); }
+    // The plus on an add-on pill.
+    static QColor plusGreen() { return QColor::fromRgba(0xFF2E9D48); }
+    // The size pills of the item details.
+    static QColor sizePill() { return QColor::fromRgba(0xFF7ED957); }
+    // The dimmed layer behind modal panels and sheets.
+    static QColor scrim() { return QColor::fromRgba(0x66000000); }
+    static QColor toastBackground() { return QColor::fromRgba(0xFF323232); }
+    // The hairline around a card and the soft shadow under it.
+    static QColor cardBorder() { return QColor::fromRgba(0x14000000); }
+    static QColor cardShadow() { return QColor::fromRgba(0x12000000); }
+    // The light tint at the top of a main-action button's gradient.
+    static QColor buttonSheen() { return QColor::fromRgba(0x1FFFFFFF); }
 
 Q_SIGNALS:
     void changed();

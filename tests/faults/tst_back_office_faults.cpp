@@ -528,7 +528,8 @@ private Q_SLOTS:
         }
         case Command::connectionTest: {
             ServerDialogModel model;
-            model.setState(t.state.get());
+            model.setConfig(t.config.get());
+            model.setCommands(t.state.get());
             t.config->setApiBaseUrl(QStringLiteral("https://previous.example"));
             model.setAddress(fault == Fault::refused ? deadAddress : t.server.baseUrl());
             model.testConnection();

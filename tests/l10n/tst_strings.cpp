@@ -1,5 +1,6 @@
 #include "l10n/strings.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,7 +9,8 @@ namespace {
 
 using Rows = QList<QPair<QString, QString>>;
 
-// Every screen text that has a translation, in table order. Both tables must hold exactly these.
+// The original screen texts, in table order. Both tables start with exactly these; texts added
+// later follow them.
 const QStringList &expectedKeys()
 {
     static const QStringList keys{
@@ -125,6 +127,8 @@ const QStringList &expectedKeys()
         QStringLiteral("Paid"),
         QStringLiteral("Loading\u2026"),
         QStringLiteral("Remove"),
+        QStringLiteral("Decrease quantity"),
+        QStringLiteral("Increase quantity"),
         QStringLiteral("Percent"),
         QStringLiteral("Amount"),
         QStringLiteral("Store ID"),
@@ -144,7 +148,13 @@ const QStringList &expectedKeys()
 // The long agent sentence of the settings screen; product names in it stay as they are.
 const QString &agentSentence()
 {
-    return expectedKeys().at(117);
+    static const QString sentence = [] {
+        for (const QString &key : expectedKeys())
+            if (key.startsWith(QStringLiteral("Printing, card terminals")))
+                return key;
+        return QString();
+    }();
+    return sentence;
 }
 
 // "0633 0641 ..." so a failed comparison names the code points that differ, which an invisible
@@ -186,7 +196,7 @@ private Q_SLOTS:
     void expectedKeysAreDistinct()
     {
         const QStringList &keys = expectedKeys();
-        QCOMPARE(keys.size(), 122);
+        QCOMPARE(keys.size(), 124);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QVERIFY(agentSentence().startsWith(QStringLiteral("Printing, card terminals")));
     }
@@ -202,11 +212,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         const Rows &rows = Strings::table(code);
-        QCOMPARE(keysOf(rows), expectedKeys());
+        const QStringList keys = keysOf(rows);
+        QVERIFY(keys.size() >= expectedKeys().size());
+        QCOMPARE(keys.first(expectedKeys().size()), expectedKeys());
+        // A repeated key would be shadowed silently by the lookup.
+        QStringList seen;
+        for (const QString &key : keys) {
+            QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("repeated: ") + key));
+            seen << key;
+        }
         for (const auto &[key, value] : rows) {
             QVERIFY2(!value.isEmpty(), qPrintable(key));
             QVERIFY2(value != key, qPrintable(QStringLiteral("not translated: ") + key));
         }
+    }
+
+    // A text added to one table and forgotten in the other shows in English in that language.
+    void tablesHoldTheSameKeys()
+    {
+        QCOMPARE(keysOf(Strings::table(QStringLiteral("ar"))), keysOf(Strings::table(QStringLiteral("fa"))));
     }
 
     void noTableForOtherCodes_data()
@@ -312,6 +336,32 @@ private Q_SLOTS:
             QVERIFY2(!value.contains(QString(zwnj) + zwnj), qPrintable(where));
             QVERIFY2(!value.contains(QString(zwnj) + QLatin1Char(' ')), qPrintable(where));
             QVERIFY2(!value.contains(QLatin1Char(' ') + QString(zwnj)), qPrintable(where));
+        }
+    }
+
+    // Callers fill %1-style places and rely on the ellipsis sign to say "more follows"; a
+    // translation that drops or renumbers them breaks the text in that language only.
+    void placeholdersAndEllipsisKept_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addRow("fa") << "fa";
+        QTest::addRow("ar") << "ar";
+    }
+
+    void placeholdersAndEllipsisKept()
+    {
+        QFETCH(QString, code);
+        static const QRegularExpression place(QStringLiteral("%\\d+"));
+        const auto placesOf = [](const QString &text) {
+            QStringList places;
+            for (auto it = place.globalMatch(text); it.hasNext();)
+                places << it.next().captured();
+            places.sort();
+            return places;
+        };
+        for (const auto &[key, value] : Strings::table(code)) {
+            QVERIFY2(placesOf(value) == placesOf(key), qPrintable(key));
+            QVERIFY2(value.count(QChar(0x2026)) == key.count(QChar(0x2026)), qPrintable(key));
         }
     }
 

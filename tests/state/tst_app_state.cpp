@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,27 @@ struct StateFixture
     }
 };
 
+// Collects every message while it lives, as "category: message", and passes each on.
+struct LogCapture
+{
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+
+    LogCapture()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        lines.append(QString::fromUtf8(context.category ? context.category : "") + QStringLiteral(": ") + message);
+        if (previous)
+            previous(type, context, message);
+    }
+};
+
 } // namespace
 
 class TestAppState : public QObject
@@ -169,8 +191,21 @@ private Q_SLOTS:
     {
         StateFixture f;
         QVERIFY(f.agentConnected());
-        QSignalSpy changes(f.state.get(), &AppState::changed);
+        const SessionData &data = f.state->data();
+        QSignalSpy sessions(&data, &SessionData::sessionChanged);
+        QSignalSpy catalogs(&data, &SessionData::catalogChanged);
+        QSignalSpy orders(&data, &SessionData::ordersChanged);
+        QSignalSpy tables(&data, &SessionData::tablesChanged);
+        QSignalSpy busy(&data, &SessionData::busyChanged);
+        QSignalSpy errors(&data, &SessionData::errorChanged);
         QVERIFY(await(f.state->startDemo()).ok());
+        // Each part announces itself once: a screen of orders is not woken by the menu.
+        QCOMPARE(sessions.count(), 1);
+        QCOMPARE(catalogs.count(), 1);
+        QCOMPARE(orders.count(), 1);
+        QCOMPARE(tables.count(), 1);
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(errors.count(), 0);
         QCOMPARE(f.state->mode(), SessionMode::demo);
         QCOMPARE(f.state->operatorName(), QStringLiteral("Demo Manager"));
         QCOMPARE(f.state->storeName(), QStringLiteral("Demo Pizza & Grill"));
@@ -179,7 +214,6 @@ private Q_SLOTS:
         QCOMPARE(f.state->orders().size(), DemoData::orders().size());
         QCOMPARE(f.state->tables().size(), 10);
         QVERIFY(!f.state->catalog().categories.isEmpty());
-        QVERIFY(changes.count() >= 3); // session, loading, loaded
 
         // An unpaid order: the kitchen ticket only.
         f.fillBasket();
@@ -299,7 +333,6 @@ private Q_SLOTS:
     {
         StateFixture f(false);
         f.store.server.on("POST", lookupPath, FakeReply::envelope({{"state", 3}}));
-        QSignalSpy changes(f.state.get(), &AppState::changed);
         const auto outcome = await(f.state->signIn(QStringLiteral(" nowhere "), QStringLiteral("sam"), QStringLiteral("pw")));
         QCOMPARE(outcome.errorText(), QStringLiteral("Organisation \" nowhere \" was not found."));
         QCOMPARE(f.state->mode(), SessionMode::signedOut);
@@ -467,10 +500,39 @@ private Q_SLOTS:
     {
         StateFixture f(false);
         QString seen;
-        connect(f.state.get(), &AppState::changed, this, [&seen] { seen = Strings::t(QStringLiteral("Menu")); });
+        connect(f.state.get(), &AppState::settingsApplied, this, [&seen] { seen = Strings::t(QStringLiteral("Menu")); });
         f.config->setLocaleCode(QStringLiteral("fa"));
         QCOMPARE(seen, QStringLiteral("منو"));
         QCOMPARE(Strings::currentLocale(), QStringLiteral("fa"));
+    }
+
+    // Support turns every area's detail on; even then the log carries no password, token or
+    // customer details, while still telling what happened.
+    void logKeepsSecretsOut()
+    {
+        StateFixture f;
+        QVERIFY(f.agentConnected());
+        QLoggingCategory::setFilterRules(QStringLiteral("pos.*.debug=true"));
+        LogCapture capture;
+        const QString password = QStringLiteral("Pa55-not-for-logs");
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), password)).ok());
+        f.fillBasket();
+        f.state->cart().setCustomer(QStringLiteral("Ada Lovelace"), QStringLiteral("07700 900123"),
+                                    QStringLiteral("1 Hidden Lane"));
+        auto placed = await(f.state->placeOrder(true, QStringLiteral("Card")));
+        QVERIFY2(placed.ok(), qPrintable(placed.errorText()));
+        QTRY_COMPARE(f.printed().size(), 2);
+        QVERIFY(await(f.state->signOut()).ok());
+        QLoggingCategory::setFilterRules(QString());
+
+        const QString log = LogCapture::lines.join(QLatin1Char('\n'));
+        for (const QString &secret : {password, QStringLiteral("secret-token"), QStringLiteral("Ada Lovelace"),
+                                      QStringLiteral("07700 900123"), QStringLiteral("1 Hidden Lane")})
+            QVERIFY2(!log.contains(secret), qPrintable(secret + QStringLiteral(" is in the log:\n") + log));
+        QVERIFY2(log.contains(QStringLiteral("pos.api: POST /api/TokenAuth/Authenticate answered 200")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("pos.state: Order %1 placed").arg(*placed.value)), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("pos.agent: Sent print")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("pos.state: Signed out")), qPrintable(log));
     }
 
     void agentAddressFollowsSettings()

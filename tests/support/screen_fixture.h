@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <memory>
 
 namespace testsupport {
@@ -15,6 +16,14 @@ namespace testsupport {
 // A whole terminal on screen for tests that drive the screens: its own settings file in a temporary
 // folder, the agent switched off unless a test sets an address, and helpers to find objects by
 // objectName and tap them like a finger would.
+//
+// Nothing here waits for time to pass. A tap delivers the click and runs what it set off at once
+// (queued events, the layout of items); whatever takes time (a transition, the network, a timer)
+// is waited for by the test with QTRY_* on the outcome it needs.
+//
+// While a fixture exists, every QML warning (a binding loop, a TypeError, an unknown property, a
+// value that cannot be assigned, a missing delegate role) fails the running test: such a warning
+// means a screen shows something other than what its test checks.
 class ScreenFixture
 {
 public:
@@ -26,6 +35,7 @@ public:
     AppConfig &config() { return *_root->config(); }
     QQuickWindow *window() const { return _root->window(); }
 
+    // Resizes the window and waits until the screens have been laid out at the new size.
     void resize(QSize size);
     // Starts the demo session and waits until its data is loaded.
     void startDemo();
@@ -36,17 +46,33 @@ public:
     QQuickItem *item(const QString &objectName) const;
     // True when the item exists and it and all its ancestors are visible.
     bool isShown(const QString &objectName) const;
-    // Clicks the centre of the item. False when it is not shown.
+    // True when the item is shown and nothing is moving it: no page is sliding in or out, and the
+    // popup or side panel holding it, if any, has finished opening.
+    bool isAtRest(const QString &objectName) const;
+    // True once the popup (dialog, menu, side panel) is fully open: its opening transition is over.
+    bool isOpened(const QString &popupName) const;
+    // True once the popup is gone or hidden: its closing transition is over.
+    bool isClosed(const QString &popupName) const;
+
+    // Clicks the centre of the item, then runs what the click set off (see flush()). False when
+    // the item is not shown.
     bool tap(const QString &objectName);
-    // Lets bindings, animations and queued work run for a moment.
-    void settle(int milliseconds = 50);
+    // Runs the work that input or a changed property left queued, without waiting for time to pass:
+    // posted events, deferred deletions, and the polish of items (list delegates, layouts).
+    void flush();
 
     // The toast's current text, or empty when none is showing.
     QString toastText() const;
     bool toastIsError() const;
 
+    // True for a warning that comes from QML: the terminal's category for the engine's warnings,
+    // the "qml" and "js" categories (console output), or a message that names a QML file or is one
+    // of the engine's errors.
+    static bool isQmlWarning(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
 private:
     QTemporaryDir _dir;
+    QtMessageHandler _previousHandler = nullptr;
     std::unique_ptr<AppRoot> _root;
 };
 

@@ -3,7 +3,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
 
-#include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -90,11 +90,10 @@ struct SignedIn
         const auto signedIn = await(screen.state().signIn(s("harbour"), s("sam"), s("secret")));
         if (!signedIn.ok())
             qFatal("Sign-in failed: %s", qPrintable(signedIn.errorText()));
-        QDeadlineTimer deadline(5000);
-        while (screen.state().busy() && !deadline.hasExpired())
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([this] { return !screen.state().busy(); }))
+            qFatal("The store's data did not load");
         screen.state().cart().add(ItemSelection(screen.state().catalog().products.first()));
-        screen.settle();
+        screen.flush();
     }
 
     bool connectAgent(const Json &answer)
@@ -108,10 +107,7 @@ struct SignedIn
             return {AgentFrame::json(reply)};
         });
         screen.config().setAgentUrl(agent.url());
-        QDeadlineTimer deadline(5000);
-        while (screen.state().agent().state() != AgentState::connected && !deadline.hasExpired())
-            QTest::qWait(10);
-        return screen.state().agent().state() == AgentState::connected;
+        return QTest::qWaitFor([this] { return screen.state().agent().state() == AgentState::connected; });
     }
 
     void open()
@@ -120,7 +116,8 @@ struct SignedIn
         QMetaObject::invokeMethod(screen.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
                                   Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
                                   Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
-        screen.settle(400);
+        // Tapped only once it has slid in.
+        QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("checkoutPage")); }));
     }
 
     QObject *model() const { return screen.find(s("checkoutModel")); }
@@ -128,16 +125,8 @@ struct SignedIn
     bool cardApproved() const { return model()->property("cardApproved").toBool(); }
     bool isOpen() const { return screen.isShown(s("checkoutPage")); }
     // Open once its opening transition is over; closed once its closing one is.
-    bool dialogOpen(const char *name) const
-    {
-        QObject *dialog = screen.find(s(name));
-        return dialog && dialog->property("opened").toBool();
-    }
-    bool dialogClosed(const char *name) const
-    {
-        QObject *dialog = screen.find(s(name));
-        return !dialog || !dialog->property("visible").toBool();
-    }
+    bool dialogOpen(const char *name) const { return screen.isOpened(s(name)); }
+    bool dialogClosed(const char *name) const { return screen.isClosed(s(name)); }
     int payRequests() const { return static_cast<int>(agent.receivedActions().count(s("pos.pay"))); }
 
     // Taps "Pay" and waits until the payment is over.
@@ -211,10 +200,11 @@ private Q_SLOTS:
         QVERIFY(f.cardApproved());
 
         // The operator is not asked again.
+        QSignalSpy asked(f.screen.find(s("manualCardDialog")), SIGNAL(aboutToShow()));
         QVERIFY(f.screen.tap(s("payButton")));
-        f.screen.settle(100);
-        QVERIFY(f.dialogClosed("manualCardDialog"));
         QTRY_VERIFY(f.dialogOpen("placedDialog"));
+        QCOMPARE(asked.count(), 0);
+        QVERIFY(f.dialogClosed("manualCardDialog"));
         QCOMPARE(f.store.orderPosts(), 2);
     }
 
@@ -284,11 +274,11 @@ private Q_SLOTS:
         QTRY_COMPARE(f.store.server.heldCount(), 1);
         QVERIFY(f.busy());
         QMetaObject::invokeMethod(f.model(), "pay");
-        f.screen.settle(150);
-        QCOMPARE(f.store.orderPosts(), 1);
+        f.screen.flush();
         f.store.server.release(0, FakeReply::envelope({{"id", "o-9"}, {"number", 9}}));
         QTRY_VERIFY(f.dialogOpen("placedDialog"));
         QCOMPARE(f.screen.find(s("placedTitle"))->property("text").toString(), s("Order placed #9"));
+        // A second order would have been sent before the answer above went back, and held.
         QCOMPARE(f.store.orderPosts(), 1);
         const Json posted = f.store.server.requestsTo(createOrderPath).first().json();
         QVERIFY(posted.at("paymentMethod") == "Pay by link");

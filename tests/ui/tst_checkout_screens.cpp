@@ -2,7 +2,6 @@
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
 
-#include <QDeadlineTimer>
 #include <QQmlEngine>
 #include <QTest>
 #include <QUrl>
@@ -76,10 +75,7 @@ struct Checkout
     bool connectAgent()
     {
         screen.config().setAgentUrl(agent.url());
-        QDeadlineTimer deadline(5000);
-        while (screen.state().agent().state() != AgentState::connected && !deadline.hasExpired())
-            QTest::qWait(10);
-        return screen.state().agent().state() == AgentState::connected;
+        return QTest::qWaitFor([this] { return screen.state().agent().state() == AgentState::connected; });
     }
 
     void open()
@@ -87,7 +83,8 @@ struct Checkout
         QMetaObject::invokeMethod(screen.window(), "pushPage", Q_RETURN_ARG(QVariant, _page),
                                   Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
                                   Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
-        screen.settle(400);
+        // Tapped only once it has slid in.
+        QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("checkoutPage")); }));
     }
 
     bool isOpen() const { return screen.isShown(s("checkoutPage")); }
@@ -100,16 +97,8 @@ struct Checkout
         return object ? object->property("text").toString().remove(QChar(0x200E)) : QString();
     }
     // Open once its opening transition is over; closed once its closing one is.
-    bool dialogOpen(const char *name) const
-    {
-        QObject *dialog = screen.find(s(name));
-        return dialog && dialog->property("opened").toBool();
-    }
-    bool dialogClosed(const char *name) const
-    {
-        QObject *dialog = screen.find(s(name));
-        return !dialog || !dialog->property("visible").toBool();
-    }
+    bool dialogOpen(const char *name) const { return screen.isOpened(s(name)); }
+    bool dialogClosed(const char *name) const { return screen.isClosed(s(name)); }
     int orderCount() { return static_cast<int>(screen.state().orders().size()); }
     const OrderSummary &lastOrder() { return screen.state().orders().first(); }
 
@@ -133,6 +122,16 @@ struct Checkout
         return reports;
     }
 
+    // True once everything the terminal has sent the agent so far has arrived: messages on the one
+    // link arrive in order, so once a marker sent last is in, so is everything before it.
+    bool agentCaughtUp()
+    {
+        const std::string marker = "test.marker." + std::to_string(++_markers);
+        if (!screen.state().agent().send({{"action", marker}}))
+            return false;
+        return QTest::qWaitFor([&] { return agent.receivedActions().contains(QString::fromStdString(marker)); });
+    }
+
     // Answers every card payment request with the given record, under the request's id.
     void answerPayments(Json answer)
     {
@@ -148,6 +147,7 @@ struct Checkout
 
 private:
     QVariant _page;
+    int _markers = 0;
 };
 
 } // namespace
@@ -433,7 +433,7 @@ private Q_SLOTS:
         QVERIFY(c.payRequests().isEmpty());
         // Unpaid: the kitchen ticket only.
         QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket")}));
-        c.screen.settle(100);
+        QVERIFY(c.agentCaughtUp());
         QCOMPARE(c.printedReports(), QStringList({s("KitchenTicket")}));
     }
 
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QVERIFY(c.screen.isShown(s("paySpinner")));
         QVERIFY(!c.screen.tap(s("payButton")));
         QMetaObject::invokeMethod(c.model(), "pay");
-        c.screen.settle(100);
+        QVERIFY(c.agentCaughtUp());
         QCOMPARE(c.payRequests().size(), 1);
 
         const Json request = c.payRequests().at(0);
@@ -467,8 +467,7 @@ private Q_SLOTS:
         Checkout c;
         QVERIFY(c.screen.isShown(s("salesPage")));
         QVERIFY(c.screen.tap(s("product_margherita")));
-        QTRY_VERIFY(c.screen.isShown(s("itemDetailsPage")));
-        c.screen.settle(400); // the page slides in
+        QTRY_VERIFY(c.screen.isAtRest(s("itemDetailsPage")));
         QVERIFY(c.screen.tap(s("size_mLabel")));
         QVERIFY(c.screen.tap(s("addon_dips_dgarlicLabel")));
         QCOMPARE(c.text("detailsPrice"), s("Price: £9.30"));
@@ -479,8 +478,7 @@ private Q_SLOTS:
         QCOMPARE(c.cart().lines().at(0).selection.qtyOf(s("dips"), s("dgarlic")), 1);
 
         QVERIFY(c.screen.tap(s("orderPayButton")));
-        QTRY_VERIFY(c.isOpen());
-        c.screen.settle(400);
+        QTRY_VERIFY(c.screen.isAtRest(s("checkoutPage")));
         QCOMPARE(c.text("checkoutTotal"), s("Total: £9.30"));
         QVERIFY(c.screen.tap(s("methodCash")));
         QVERIFY(c.screen.tap(s("cash10")));

@@ -41,7 +41,9 @@ QObject *openDetails(ScreenFixture &screen, PageResults &results, const QString 
     QMetaObject::invokeMethod(screen.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
                               Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/ItemDetailsPage.qml"))),
                               Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant::fromValue(handler)));
-    screen.settle(400);
+    // Tapped only once it has slid in.
+    if (!QTest::qWaitFor([&] { return screen.isAtRest(s("itemDetailsPage")); }))
+        return nullptr;
     return page.value<QObject *>();
 }
 

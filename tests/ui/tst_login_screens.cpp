@@ -20,11 +20,11 @@ void type(ScreenFixture &screen, const char *field, const QString &text)
     screen.find(QString::fromLatin1(field))->setProperty("text", text);
 }
 
-QObject *openServerDialog(ScreenFixture &screen)
+// Opens the server dialog and waits until it has finished opening, so taps land where it rests.
+bool openServerDialog(ScreenFixture &screen)
 {
     QMetaObject::invokeMethod(screen.find(QStringLiteral("loginPage")), "openServerDialog");
-    screen.settle(300);
-    return screen.find(QStringLiteral("serverDialog"));
+    return QTest::qWaitFor([&] { return screen.isOpened(QStringLiteral("serverDialog")); });
 }
 
 QString dialogField(ScreenFixture &screen)
@@ -81,13 +81,14 @@ private Q_SLOTS:
         // Enter in the password field while the sign-in runs starts nothing more.
         screen.item(QStringLiteral("passwordField"))->forceActiveFocus();
         QTest::keyClick(screen.window(), Qt::Key_Return);
-        screen.settle(100);
-        QCOMPARE(server.requests().size(), 1);
+        screen.flush();
 
         server.release(0, FakeReply::envelope(Json{{"state", 2}}));
         QTRY_VERIFY(screen.isShown(QStringLiteral("signInButton")));
         QCOMPARE(screen.find(QStringLiteral("loginError"))->property("text").toString(),
                  QStringLiteral("This organisation is inactive."));
+        // A second sign-in would have been sent before the answer above went back, and held.
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void connectionTestKeepsGoodAddress()
@@ -95,7 +96,7 @@ private Q_SLOTS:
         FakeBackOffice server;
         server.on("GET", probePath, FakeReply::plain(Json{{"ok", true}}));
         ScreenFixture screen;
-        openServerDialog(screen);
+        QVERIFY(openServerDialog(screen));
         screen.find(QStringLiteral("serverAddressField"))->setProperty("text", server.baseUrl() + QStringLiteral("//"));
         QMetaObject::invokeMethod(screen.find(QStringLiteral("serverAddressField")), "textEdited");
         QVERIFY(screen.tap(QStringLiteral("serverTest")));
@@ -112,7 +113,7 @@ private Q_SLOTS:
         ScreenFixture screen;
         screen.state().api().setTimeout(std::chrono::seconds(5));
         const QString before = screen.config().apiBaseUrl();
-        openServerDialog(screen);
+        QVERIFY(openServerDialog(screen));
         // Nothing listens on port 9 of the loopback interface.
         screen.find(QStringLiteral("serverAddressField"))->setProperty("text", QStringLiteral("http://127.0.0.1:9"));
         QMetaObject::invokeMethod(screen.find(QStringLiteral("serverAddressField")), "textEdited");
@@ -128,7 +129,7 @@ private Q_SLOTS:
     {
         ScreenFixture screen;
         screen.config().setApiBaseUrl(QStringLiteral("pos.other.example"));
-        openServerDialog(screen);
+        QVERIFY(openServerDialog(screen));
         QCOMPARE(dialogField(screen), QStringLiteral("https://pos.other.example"));
         QVERIFY(screen.tap(QStringLiteral("serverReset")));
         QCOMPARE(dialogField(screen), screen.config().buildDefaultApiBaseUrl());
@@ -154,7 +155,7 @@ private Q_SLOTS:
         ScreenFixture screen;
         if (screen.config().buildDefaultApiBaseUrl() != QStringLiteral("https://api.olvento.example"))
             QSKIP("the packaged brand has another default server");
-        openServerDialog(screen);
+        QVERIFY(openServerDialog(screen));
         screen.find(QStringLiteral("serverAddressField"))->setProperty("text", typed);
         QMetaObject::invokeMethod(screen.find(QStringLiteral("serverAddressField")), "textEdited");
         QVERIFY(screen.tap(QStringLiteral("serverSave")));
@@ -189,9 +190,9 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(screen.window(), "showSidePanel", Q_RETURN_ARG(QVariant, panel),
                                   Q_ARG(QVariant, QVariant::fromValue(&content)), Q_ARG(QVariant, QVariant()),
                                   Q_ARG(QVariant, 0.42), Q_ARG(QVariant, QVariant()));
-        screen.settle(600);
+        // Measured once the panel has slid in.
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("panelBody")));
         QQuickItem *body = screen.item(QStringLiteral("panelBody"));
-        QVERIFY(body);
         QCOMPARE(qRound(body->width()), panelWidth);
         const qreal left = body->mapToScene(QPointF(0, 0)).x();
         if (onLeft)

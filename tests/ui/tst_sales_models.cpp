@@ -5,6 +5,7 @@
 #include "ui/sales/basket_model.h"
 #include "ui/sales/sales_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,8 @@ struct DemoFixture
     std::unique_ptr<AppConfig> config;
     std::unique_ptr<AppState> state;
     SalesModel sales;
+    // Every change of the product grid is checked against the item-model rules.
+    QAbstractItemModelTester productsTester{sales.products(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     DemoFixture()
     {
@@ -40,7 +43,9 @@ struct DemoFixture
         config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
         config->setAgentUrl(QString());
         state = std::make_unique<AppState>(*config);
-        sales.setState(state.get());
+        sales.setSession(&state->data());
+        sales.setCart(&state->cart());
+        sales.setCommands(state.get());
     }
 
     bool startDemo()
@@ -91,6 +96,7 @@ private Q_SLOTS:
         BasketModel basket;
         basket.setCart(&cart);
         BasketLinesModel &lines = *basket.lines();
+        QAbstractItemModelTester tester(&lines, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&lines, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(&lines, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&lines, &QAbstractItemModel::rowsRemoved);
@@ -173,12 +179,12 @@ private Q_SLOTS:
         QCOMPARE(basket.totalText(), QStringLiteral("£16.00"));
 
         // A number that does not read as one removes the amount; the discount is clamped.
-        basket.setAmount(QStringLiteral("discount"), basket.parseAmount(QStringLiteral("150")));
+        basket.setAmount(BasketModel::Amount::Discount, basket.parseAmount(QStringLiteral("150")));
         QCOMPARE(cart.discountPercent(), 100.0);
-        basket.setAmount(QStringLiteral("discount"), basket.parseAmount(QStringLiteral("12.5")));
+        basket.setAmount(BasketModel::Amount::Discount, basket.parseAmount(QStringLiteral("12.5")));
         QCOMPARE(cart.discountPercent(), 12.5);
-        basket.setAmount(QStringLiteral("tips"), basket.parseAmount(QStringLiteral("2")));
-        basket.setAmount(QStringLiteral("extra"), basket.parseAmount(QStringLiteral("-1.5")));
+        basket.setAmount(BasketModel::Amount::Tips, basket.parseAmount(QStringLiteral("2")));
+        basket.setAmount(BasketModel::Amount::Extra, basket.parseAmount(QStringLiteral("-1.5")));
         QCOMPARE(cart.extraCharge(), -1.5); // not clamped: stored as typed
         const QVariantList rows = basket.sumRowList();
         QCOMPARE(rows.size(), 3);
@@ -187,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).toMap().value(QStringLiteral("amount")).toString(), QStringLiteral("-£2.00"));
         QCOMPARE(rows.at(2).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Tips"));
         QCOMPARE(basket.totalText(), QStringLiteral("£14.50"));
-        basket.setAmount(QStringLiteral("discount"), basket.parseAmount(QStringLiteral("abc")));
+        basket.setAmount(BasketModel::Amount::Discount, basket.parseAmount(QStringLiteral("abc")));
         QCOMPARE(cart.discountPercent(), 0.0);
         QCOMPARE(basket.startText(cart.tips()), QStringLiteral("2.0"));
 
@@ -204,9 +210,11 @@ private Q_SLOTS:
         QCOMPARE(cart.service(), ServiceType::dineIn);
 
         // A new language re-reads the labels.
+        Tr texts;
+        basket.setTexts(&texts);
         changes.clear();
         Strings::setCurrentLocale(QStringLiteral("fa"));
-        basket.setRevision(1);
+        texts.refresh();
         QCOMPARE(changes.count(), 1);
         QCOMPARE(basket.barLabel().left(Strings::t(QStringLiteral("Basket")).size()),
                  Strings::t(QStringLiteral("Basket")));
@@ -215,9 +223,9 @@ private Q_SLOTS:
     void categoriesAndSearch()
     {
         DemoFixture f;
-        QCOMPARE(f.sales.view(), QStringLiteral("empty"));
+        QCOMPARE(f.sales.view(), SalesModel::View::Empty);
         QVERIFY(f.startDemo());
-        QCOMPARE(f.sales.view(), QStringLiteral("menu"));
+        QCOMPARE(f.sales.view(), SalesModel::View::Menu);
         QCOMPARE(f.sales.categories().size(), DemoData::catalog().categories.size());
         QCOMPARE(f.sales.currentCategoryId(), QStringLiteral("pizza"));
         QCOMPARE(f.shownIds().size(), 6);

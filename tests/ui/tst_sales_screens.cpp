@@ -42,7 +42,7 @@ bool signIn(ScreenFixture &screen, FakeBackOffice &server)
         await(screen.state().signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw")));
     if (!outcome.ok())
         qWarning("Sign-in failed: %s", qPrintable(outcome.errorText()));
-    screen.settle();
+    screen.flush();
     return outcome.ok();
 }
 
@@ -89,15 +89,22 @@ QPointF centreOf(QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
 }
 
-// True once the item is shown and has come to rest inside the window (a side panel slides in).
-bool settledOnScreen(ScreenFixture &screen, const QString &name)
+// True once the narrow basket sheet has slid all the way up and waits for taps.
+bool sheetIsUp(ScreenFixture &screen)
 {
-    if (!screen.isShown(name))
-        return false;
-    const QPointF before = centreOf(screen.item(name));
-    screen.settle(60);
-    const QPointF after = centreOf(screen.item(name));
-    return before == after && screen.window()->contentItem()->contains(after);
+    QQuickItem *sheet = screen.item(QStringLiteral("basketSheet"));
+    QQuickItem *surface = screen.item(QStringLiteral("basketSheetSurface"));
+    return sheet && surface && sheet->property("opened").toBool()
+           && qAbs(surface->y() + surface->height() - sheet->height()) < 0.5
+           && screen.isShown(QStringLiteral("sheetBasketPanel"));
+}
+
+// True once the basket line is back at rest after a swipe that did not remove it.
+bool swipeAtRest(ScreenFixture &screen, const QString &name)
+{
+    QQuickItem *line = screen.item(name);
+    QObject *swipe = line ? line->property("swipe").value<QObject *>() : nullptr;
+    return swipe && !line->property("pressed").toBool() && swipe->property("position").toDouble() == 0.0;
 }
 
 } // namespace
@@ -142,7 +149,7 @@ private Q_SLOTS:
         ScreenFixture screen(QSize(1280, 800));
         screen.startDemo();
         screen.config().setLocaleCode(QStringLiteral("fa"));
-        screen.settle();
+        screen.flush();
         const double categoriesX = centreOf(screen.item(QStringLiteral("categoryColumn"))).x();
         const double basketX = centreOf(screen.item(QStringLiteral("basketPanel"))).x();
         QVERIFY(categoriesX > 640);
@@ -201,7 +208,7 @@ private Q_SLOTS:
         screen.startDemo();
         QVERIFY(screen.tap(QStringLiteral("salesSearch")));
         typeText(screen.window(), QStringLiteral("piZ"));
-        screen.settle();
+        screen.flush();
         QObject *model = screen.find(QStringLiteral("salesModel"));
         QCOMPARE(model->property("query").toString(), QStringLiteral("piZ"));
         QVERIFY(screen.isShown(QStringLiteral("product_pizzadeal")));
@@ -217,7 +224,7 @@ private Q_SLOTS:
         // The next keystroke filters by the whole field again.
         QVERIFY(screen.tap(QStringLiteral("salesSearch")));
         typeText(screen.window(), QStringLiteral("cof"));
-        screen.settle();
+        screen.flush();
         QCOMPARE(model->property("query").toString(), QStringLiteral("cof"));
         QVERIFY(screen.isShown(QStringLiteral("product_coffee")));
         QVERIFY(!screen.isShown(QStringLiteral("product_latte")));
@@ -229,7 +236,7 @@ private Q_SLOTS:
         screen.startDemo();
         QObject *model = screen.find(QStringLiteral("salesModel"));
         model->setProperty("query", QStringLiteral("chi"));
-        screen.settle();
+        screen.flush();
         QVERIFY(screen.tap(QStringLiteral("chip_burger")));
         QCOMPARE(model->property("currentCategoryId").toString(), QStringLiteral("burger"));
         QCOMPARE(model->property("query").toString(), QStringLiteral("chi"));
@@ -249,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(QStringLiteral("product_chips")));
         cart.selectTable(QStringLiteral("T3"));
         cart.setCustomer(QStringLiteral("Ana"), QString(), QString());
-        screen.settle();
+        screen.flush();
         QVERIFY(screen.isShown(QStringLiteral("tableChip")));
         QCOMPARE(screen.item(QStringLiteral("tableChipText"))->property("text").toString(),
                  QStringLiteral("Table T3"));
@@ -285,12 +292,12 @@ private Q_SLOTS:
         QVERIFY(!screen.item(QStringLiteral("orderPayButton"))->isEnabled());
         screen.tap(QStringLiteral("orderButton"));
         QMetaObject::invokeMethod(screen.find(QStringLiteral("salesModel")), "placeUnpaid");
-        screen.settle(100);
-        QCOMPARE(server.requestsTo(createOrderPath).size(), 1);
+        screen.flush();
 
         server.release(0, FakeReply::envelope({{"id", "o-9"}, {"number", 2001}}));
         QTRY_COMPARE(screen.toastText(), QStringLiteral("Order placed #2001"));
         QVERIFY(screen.state().cart().isEmpty());
+        // A second order would have been sent before the answer above went back, and held.
         QCOMPARE(server.requestsTo(createOrderPath).size(), 1);
         QVERIFY(!screen.item(QStringLiteral("orderButton"))->isEnabled()); // empty basket now
     }
@@ -367,7 +374,8 @@ private Q_SLOTS:
         line = screen.item(QStringLiteral("basketLine0"));
         const QPointF left = line->mapToScene(QPointF(20, line->height() / 2));
         drag(screen.window(), left, left + QPointF(line->width() * 0.9, 0));
-        screen.settle(300);
+        QTRY_VERIFY(swipeAtRest(screen, QStringLiteral("basketLine0")));
+        screen.flush();
         QCOMPARE(cart.lineCount(), 1);
 
         QVERIFY(screen.tap(QStringLiteral("adjust_clear")));
@@ -379,7 +387,7 @@ private Q_SLOTS:
         ScreenFixture screen;
         screen.startDemo();
         screen.config().setLocaleCode(QStringLiteral("fa"));
-        screen.settle();
+        screen.flush();
         Cart &cart = screen.state().cart();
         QVERIFY(screen.tap(QStringLiteral("category_sides")));
         QVERIFY(screen.tap(QStringLiteral("product_chips")));
@@ -483,10 +491,12 @@ private Q_SLOTS:
         typeText(screen.window(), QStringLiteral("twice "));
         QVERIFY(screen.tap(QStringLiteral("noteSave")));
         QCOMPARE(cart.note(), QStringLiteral("Ring twice "));
+        QTRY_VERIFY(!screen.find(QStringLiteral("noteDialog")));
 
         // Closed another way: unchanged.
         QVERIFY(screen.tap(QStringLiteral("adjust_note")));
-        QTRY_VERIFY(screen.isShown(QStringLiteral("noteField")));
+        QTRY_VERIFY(screen.item(QStringLiteral("noteField")) &&
+                    screen.item(QStringLiteral("noteField"))->hasActiveFocus());
         typeText(screen.window(), QStringLiteral("x"));
         QTest::keyClick(screen.window(), Qt::Key_Escape);
         QTRY_VERIFY(!screen.find(QStringLiteral("noteDialog")));
@@ -502,7 +512,7 @@ private Q_SLOTS:
         const QColor grey = icon->property("color").value<QColor>();
 
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
-        QTRY_VERIFY(settledOnScreen(screen, QStringLiteral("customerSave")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
         // The panel's two actions share its bottom row equally.
         QCOMPARE(qRound(screen.item(QStringLiteral("customerCancel"))->width()),
                  qRound(screen.item(QStringLiteral("customerSave"))->width()));
@@ -518,7 +528,7 @@ private Q_SLOTS:
         QCOMPARE(icon->property("color").value<QColor>(), grey);
 
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
-        QTRY_VERIFY(settledOnScreen(screen, QStringLiteral("customerSave")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
         QCOMPARE(screen.item(QStringLiteral("customerPhone"))->property("text").toString(),
                  QStringLiteral(" 0770 "));
         QVERIFY(screen.tap(QStringLiteral("customerName")));
@@ -528,7 +538,7 @@ private Q_SLOTS:
         QCOMPARE(cart.customerName(), QString());
 
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
-        QTRY_VERIFY(settledOnScreen(screen, QStringLiteral("customerSave")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
         QVERIFY(screen.tap(QStringLiteral("customerName")));
         typeText(screen.window(), QStringLiteral("Ana"));
         QVERIFY(screen.tap(QStringLiteral("customerSave")));
@@ -563,18 +573,16 @@ private Q_SLOTS:
 
         // "Order and Pay" opens the checkout above the sheet.
         QVERIFY(screen.tap(QStringLiteral("basketBar")));
-        QTRY_VERIFY(screen.isShown(QStringLiteral("sheetBasketPanel")));
-        screen.settle(300);
+        QTRY_VERIFY(sheetIsUp(screen));
         QVERIFY(screen.tap(QStringLiteral("orderPayButton")));
         QTRY_VERIFY(screen.isShown(QStringLiteral("checkoutPage")));
         // The page covers the shell, sheet included; back from it, the sheet is still open.
         QTRY_VERIFY(!screen.isShown(QStringLiteral("sheetBasketPanel")));
         QMetaObject::invokeMethod(screen.window(), "popPage", Q_ARG(QVariant, QVariant()));
         QTRY_VERIFY(!screen.find(QStringLiteral("checkoutPage")));
-        QTRY_VERIFY(screen.isShown(QStringLiteral("sheetBasketPanel")));
+        QTRY_VERIFY(sheetIsUp(screen) && screen.isAtRest(QStringLiteral("orderButton")));
 
         // "Order" inside the sheet closes it, then shows the number.
-        screen.settle(300);
         QVERIFY(screen.tap(QStringLiteral("orderButton")));
         QTRY_COMPARE(screen.toastText(), QStringLiteral("Order placed #") + firstNumber);
         QTRY_VERIFY(!screen.find(QStringLiteral("sheetBasketPanel")));

@@ -2,8 +2,10 @@
 #include "support/screen_fixture.h"
 #include "ui/theme.h"
 
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using testsupport::FakeBackOffice;
 using testsupport::FakeReply;
@@ -36,7 +38,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(QStringLiteral("tab2")));
         QCOMPARE(screen.find(QStringLiteral("shellTab"))->property("index").toInt(), 2);
         QMetaObject::invokeMethod(screen.find(QStringLiteral("operatorMenu")), "open");
-        screen.settle(300);
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("operatorMenu")));
         QVERIFY(screen.tap(QStringLiteral("signOutItem")));
         QTRY_VERIFY(screen.isShown(QStringLiteral("loginPage")));
         QCOMPARE(screen.state().mode(), SessionMode::signedOut);
@@ -72,11 +74,11 @@ private Q_SLOTS:
         ScreenFixture screen;
         screen.startDemo();
         QMetaObject::invokeMethod(screen.find(QStringLiteral("operatorMenu")), "open");
-        screen.settle(300);
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("operatorMenu")));
         QObject *model = screen.find(QStringLiteral("shellTabs"))->property("model").value<QObject *>();
         QVERIFY(model);
-        QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, QStringLiteral("lang_fa")));
-        screen.settle();
+        QMetaObject::invokeMethod(model, "chooseLanguage", Q_ARG(QString, QStringLiteral("fa")));
+        screen.flush();
         QCOMPARE(screen.config().localeCode(), QStringLiteral("fa"));
         QVERIFY(screen.root().theme()->rightToLeft());
         QCOMPARE(screen.root().theme()->fontFamily(), QString());
@@ -89,7 +91,7 @@ private Q_SLOTS:
         QQuickItem *last = screen.item(QStringLiteral("tab3"));
         QVERIFY(first->mapToScene(QPointF(0, 0)).x() > last->mapToScene(QPointF(0, 0)).x());
 
-        QMetaObject::invokeMethod(model, "choose", Q_ARG(QString, QStringLiteral("lang_xx")));
+        QMetaObject::invokeMethod(model, "chooseLanguage", Q_ARG(QString, QStringLiteral("xx")));
         QCOMPARE(screen.config().localeCode(), QStringLiteral("fa"));
     }
 
@@ -100,9 +102,20 @@ private Q_SLOTS:
                                   Q_ARG(QVariant, true));
         QMetaObject::invokeMethod(screen.window(), "showToast", Q_ARG(QVariant, QStringLiteral("second")),
                                   Q_ARG(QVariant, false));
-        screen.settle();
-        QCOMPARE(screen.toastText(), QStringLiteral("second"));
+        QTRY_COMPARE(screen.toastText(), QStringLiteral("second"));
         QVERIFY(!screen.toastIsError());
+    }
+
+    // Every screen test counts on it: a QML warning while the screens run fails the running test.
+    void qmlWarningFailsTheTest()
+    {
+        ScreenFixture screen;
+        QQmlComponent broken(screen.root().engine());
+        broken.setData("import QtQuick\nItem { property int size: undefined.length }",
+                       QUrl(QStringLiteral("qrc:/probe/Broken.qml")));
+        QEXPECT_FAIL("", "the TypeError the item raises is reported as a failure", Continue);
+        const std::unique_ptr<QObject> item(broken.create());
+        QVERIFY(item);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "app/app_root.h"
 #include "domain/pricing.h"
 #include "state/app_state.h"
+#include "ui/sales/basket_model.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
@@ -212,7 +213,7 @@ QList<Screen> screens()
          [](AppRoot &root) {
              salesWithBasket(root);
              QMetaObject::invokeMethod(salesPage(root), "askAmount",
-                                       Q_ARG(QVariant, QStringLiteral("discount")));
+                                       Q_ARG(QVariant, static_cast<int>(BasketModel::Amount::Discount)));
          }},
         {QStringLiteral("sales-note-dialog"),
          [](AppRoot &root) {

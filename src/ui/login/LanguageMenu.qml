@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The language button of the sign-in screen: each language offered under its own name.
 ToolButton {
@@ -18,9 +17,11 @@ ToolButton {
     objectName: "languageButton"
     implicitWidth: 48
     implicitHeight: 48
-    contentItem: MaterialIcon { name: "translate"; color: "#263238" }
+    contentItem: MaterialIcon { name: "translate"; color: Theme.textDark }
     ToolTip.visible: hovered
     ToolTip.text: Tr.t("Language", Tr.revision)
+    Accessible.name: Tr.t("Language", Tr.revision)
+    Accessible.onPressAction: button.clicked()
     onClicked: menu.open()
 
     Menu {
@@ -28,8 +29,8 @@ ToolButton {
         y: button.height
         x: button.mirrored ? 0 : button.width - width
 
-        MenuItem { text: "English"; onTriggered: button.choose("en") }
-        MenuItem { text: "فارسی"; onTriggered: button.choose("fa") }
-        MenuItem { text: "العربية"; onTriggered: button.choose("ar") }
+        MenuItem { text: "English"; onTriggered: button.choose("en"); Accessible.onPressAction: clicked() }
+        MenuItem { text: "فارسی"; onTriggered: button.choose("fa"); Accessible.onPressAction: clicked() }
+        MenuItem { text: "العربية"; onTriggered: button.choose("ar"); Accessible.onPressAction: clicked() }
     }
 }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
+import Olvento
 
 // A sign-in text field: white, outlined with rounded corners, with a leading icon.
 TextField {
@@ -19,12 +19,14 @@ TextField {
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
+    // Named by its label, which is only shown while the field is empty.
+    Accessible.name: label
 
     background: Rectangle {
         radius: 10
         color: "white"
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+        border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
     }
 
     MaterialIcon {
@@ -33,6 +35,6 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         name: field.iconName
         size: 20
-        color: field.activeFocus ? field.Material.primary : "#7A8794"
+        color: field.activeFocus ? field.Material.primary : Theme.grey
     }
 }

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The first screen: sign in to the back office or explore the demo.
 Page {
@@ -18,10 +17,12 @@ Page {
     }
 
     objectName: "loginPage"
+    // Qt Quick Controls announce a page as a page tab; it needs a name like any tab.
+    Accessible.name: Tr.t("Sign in", Tr.revision)
 
     LoginModel {
         id: login
-        state: App
+        commands: App
     }
 
     Component {
@@ -70,14 +71,14 @@ Page {
                             text: Config.brand.displayName
                             font.pixelSize: 22
                             font.weight: Font.Bold
-                            color: "#263238"
+                            color: Theme.textDark
                             elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
                             visible: text !== ""
                             text: Config.brand.tagline
-                            color: "#7A8794"
+                            color: Theme.grey
                             wrapMode: Text.Wrap
                         }
                     }
@@ -117,8 +118,11 @@ Page {
                     Layout.fillWidth: true
                     visible: login.error !== ""
                     text: login.error
-                    color: "#E53935"
+                    color: Theme.red
                     readOnly: true
+                    // A message to read, not a field to type in.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     selectByMouse: true
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
@@ -154,6 +158,8 @@ Page {
                     highlighted: false
                     Material.background: "transparent"
                     onClicked: login.startDemo()
+                    Accessible.name: Tr.t("Explore demo", Tr.revision)
+                    Accessible.onPressAction: if (enabled) clicked()
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
@@ -167,7 +173,7 @@ Page {
                     }
                     background: Rectangle {
                         radius: 10
-                        color: parent.pressed ? "#F0F4FA" : "transparent"
+                        color: parent.pressed ? Theme.outlinedPressedFill : "transparent"
                         border.color: Theme.primary
                         border.width: 1
                         opacity: parent.enabled ? 1 : 0.5
@@ -179,16 +185,21 @@ Page {
                     Layout.fillWidth: true
                     implicitHeight: 48
                     onClicked: page.openServerDialog()
+                    // Reached with Tab like the buttons above it. As a list row it gets no press action
+                    // from Qt, so it declares one.
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: Tr.t("Server", Tr.revision) + ": " + Config.apiBaseUrl
+                    Accessible.onPressAction: clicked()
                     contentItem: RowLayout {
                         spacing: 8
-                        MaterialIcon { name: "dns"; size: 20; color: "#7A8794" }
+                        MaterialIcon { name: "dns"; size: 20; color: Theme.grey }
                         Label {
                             Layout.fillWidth: true
                             text: Tr.t("Server", Tr.revision) + ": " + Config.apiBaseUrl
-                            color: "#455A64"
+                            color: Theme.textMedium
                             elide: Text.ElideRight
                         }
-                        MaterialIcon { name: "edit"; size: 16; color: "#7A8794" }
+                        MaterialIcon { name: "edit"; size: 16; color: Theme.grey }
                     }
                 }
 
@@ -196,7 +207,7 @@ Page {
                     Layout.fillWidth: true
                     visible: text !== ""
                     text: Config.brand.poweredBy
-                    color: "#7A8794"
+                    color: Theme.grey
                     font.pixelSize: 12
                     horizontalAlignment: Text.AlignHCenter
                 }

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The server address dialog: view, reset, test and save the back-office address.
 Dialog {
@@ -19,11 +18,13 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(460 + leftPadding + rightPadding, (parent ? parent.width : 500) - 24)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
     onClosed: destroy()
 
     ServerDialogModel {
         id: serverModel
-        state: App
+        config: Config
+        commands: App
     }
 
     ColumnLayout {
@@ -39,11 +40,14 @@ Dialog {
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             selectByMouse: true
             onTextEdited: serverModel.address = text
+            // Typing starts in the address; Tab then walks the buttons.
+            focus: true
+            Accessible.name: dialog.title
         }
         Label {
             Layout.fillWidth: true
             text: "Default: " + serverModel.defaultAddress
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 12
             wrapMode: Text.WrapAnywhere
         }
@@ -55,7 +59,9 @@ Dialog {
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
-            color: serverModel.result.startsWith("✓") ? "#2E7D32" : "#E53935"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            color: serverModel.result.startsWith("✓") ? Theme.successText : Theme.red
             font: addressField.font
         }
     }
@@ -65,12 +71,14 @@ Dialog {
 
         Button {
             objectName: "serverReset"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             text: Tr.t("Reset to default", Tr.revision)
             onClicked: serverModel.resetToDefault()
         }
         Button {
             objectName: "serverTest"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             enabled: !serverModel.testing
             text: Tr.t("Test connection", Tr.revision)
@@ -78,6 +86,7 @@ Dialog {
         }
         Button {
             objectName: "serverSave"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             text: Tr.t("Save", Tr.revision)
             onClicked: {

@@ -6,19 +6,22 @@
 
 #include "state/app_state.h"
 
+#include <QtQmlIntegration/qqmlintegration.h>
+
 // The sign-in screen's own state: whether a sign-in runs and the text of the last failure.
 class LoginModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    QML_ELEMENT
+    Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY commandsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
 
 public:
     explicit LoginModel(QObject *parent = nullptr);
 
-    AppState *state() const { return _state; }
-    void setState(AppState *state);
+    AppState *commands() const { return _commands; }
+    void setCommands(AppState *commands);
     bool busy() const { return _busy; }
     QString error() const { return _error; }
 
@@ -27,11 +30,11 @@ public:
     Q_INVOKABLE void startDemo();
 
 Q_SIGNALS:
-    void stateChanged();
+    void commandsChanged();
     void changed();
 
 private:
-    QPointer<AppState> _state;
+    QPointer<AppState> _commands;
     bool _busy = false;
     QString _error;
 };

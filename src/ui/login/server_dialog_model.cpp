@@ -2,41 +2,28 @@
 
 #include "l10n/strings.h"
 #include "state/app_state.h"
-
-QCoro::Task<void> runConnectionTest(QPointer<ServerDialogModel> model, QPointer<AppState> state, QString address)
-{
-    AppConfig &config = state->config();
-    const QString previous = config.apiBaseUrl();
-    QString result;
-    try {
-        config.setApiBaseUrl(address);
-        co_await state->api().get(QStringLiteral("AbpUserConfiguration/GetAll"));
-        result = QStringLiteral("✓ ") + Strings::t(QStringLiteral("Connection OK"));
-    } catch (const std::exception &error) {
-        result = QStringLiteral("✗ ") + QString::fromUtf8(error.what());
-        try {
-            if (state)
-                state->config().setApiBaseUrl(previous);
-        } catch (const std::exception &) {
-            // The store refused the first write too; the address in use never changed.
-        }
-    }
-    if (model)
-        model->_finishTest(result);
-}
+#include "ui/task_runner.h"
 
 ServerDialogModel::ServerDialogModel(QObject *parent)
     : QObject(parent)
 {}
 
-void ServerDialogModel::setState(AppState *state)
+void ServerDialogModel::setConfig(AppConfig *config)
 {
-    if (_state == state)
+    if (_config == config)
         return;
-    _state = state;
-    _address = state ? state->config().apiBaseUrl() : QString();
-    Q_EMIT stateChanged();
+    _config = config;
+    _address = config ? config->apiBaseUrl() : QString();
+    Q_EMIT dependenciesChanged();
     Q_EMIT changed();
+}
+
+void ServerDialogModel::setCommands(AppState *commands)
+{
+    if (_commands == commands)
+        return;
+    _commands = commands;
+    Q_EMIT dependenciesChanged();
 }
 
 void ServerDialogModel::setAddress(const QString &address)
@@ -49,7 +36,7 @@ void ServerDialogModel::setAddress(const QString &address)
 
 QString ServerDialogModel::defaultAddress() const
 {
-    return _state ? _state->config().buildDefaultApiBaseUrl() : QString();
+    return _config ? _config->buildDefaultApiBaseUrl() : QString();
 }
 
 QString ServerDialogModel::exampleAddress() const
@@ -65,11 +52,14 @@ void ServerDialogModel::resetToDefault()
 
 void ServerDialogModel::testConnection()
 {
-    if (_testing || !_state)
+    if (_testing || !_commands)
         return;
     _testing = true;
     Q_EMIT changed();
-    runConnectionTest(QPointer<ServerDialogModel>(this), _state, _address);
+    runTask(
+        this, _commands->testConnection(_address),
+        [this] { _finishTest(QStringLiteral("✓ ") + Strings::t(QStringLiteral("Connection OK"))); },
+        [this](const QString &failure) { _finishTest(QStringLiteral("✗ ") + failure); });
 }
 
 void ServerDialogModel::_finishTest(const QString &result)
@@ -81,14 +71,14 @@ void ServerDialogModel::_finishTest(const QString &result)
 
 QString ServerDialogModel::save()
 {
-    if (!_state)
+    if (!_config)
         return QString();
     try {
-        _state->config().setApiBaseUrl(_address);
+        _config->setApiBaseUrl(_address);
     } catch (const std::exception &error) {
         _result = QStringLiteral("✗ ") + QString::fromUtf8(error.what());
         Q_EMIT changed();
         return QString();
     }
-    return _state->config().apiBaseUrl();
+    return _config->apiBaseUrl();
 }

@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QString>
 
+#include "config/app_config.h"
 #include "state/app_state.h"
+
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The server address dialog: the address being edited, the result of the last connection test and
 // whether a test runs. A test stores the address first, so the request goes where the operator
@@ -13,19 +16,23 @@
 class ServerDialogModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    QML_ELEMENT
+    Q_PROPERTY(AppConfig *config READ config WRITE setConfig NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY dependenciesChanged)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
     Q_PROPERTY(QString result READ result NOTIFY changed)
     Q_PROPERTY(bool testing READ testing NOTIFY changed)
-    Q_PROPERTY(QString defaultAddress READ defaultAddress NOTIFY stateChanged)
-    Q_PROPERTY(QString exampleAddress READ exampleAddress NOTIFY stateChanged)
+    Q_PROPERTY(QString defaultAddress READ defaultAddress NOTIFY dependenciesChanged)
+    Q_PROPERTY(QString exampleAddress READ exampleAddress NOTIFY dependenciesChanged)
 
 public:
     explicit ServerDialogModel(QObject *parent = nullptr);
 
-    AppState *state() const { return _state; }
+    AppConfig *config() const { return _config; }
     // Also fills the field with the address in use.
-    void setState(AppState *state);
+    void setConfig(AppConfig *config);
+    AppState *commands() const { return _commands; }
+    void setCommands(AppState *commands);
     QString address() const { return _address; }
     void setAddress(const QString &address);
     QString result() const { return _result; }
@@ -42,15 +49,14 @@ public:
     Q_INVOKABLE QString save();
 
 Q_SIGNALS:
-    void stateChanged();
+    void dependenciesChanged();
     void changed();
 
 private:
-    friend QCoro::Task<void> runConnectionTest(QPointer<ServerDialogModel> model, QPointer<AppState> state,
-                                               QString address);
     void _finishTest(const QString &result);
 
-    QPointer<AppState> _state;
+    QPointer<AppConfig> _config;
+    QPointer<AppState> _commands;
     QString _address;
     QString _result;
     bool _testing = false;

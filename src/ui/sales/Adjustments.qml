@@ -2,8 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Five equal tiles under the lines: extra, discount, tips, note, clear.
 RowLayout {
@@ -36,9 +35,11 @@ RowLayout {
             Layout.preferredWidth: 1
             implicitHeight: 58
             onClicked: row[modelData.key]()
+            Accessible.name: Tr.t(modelData.label, Tr.revision)
+            Accessible.onPressAction: tile.clicked()
 
             background: Rectangle {
-                color: tile.pressed ? "#EEF2F6" : "transparent"
+                color: tile.pressed ? Theme.background : "transparent"
                 radius: 8
             }
             contentItem: Column {
@@ -56,7 +57,7 @@ RowLayout {
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: Tr.t(tile.modelData.label, Tr.revision)
-                    color: "#455A64"
+                    color: Theme.textMedium
                     font.pixelSize: 11
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Asks for one amount. "Save" answers with the number typed (0 when it is not a number), "Remove"
 // with 0; closing it any other way answers nothing.
@@ -49,12 +48,13 @@ Dialog {
         verticalAlignment: TextInput.AlignVCenter
         font.pixelSize: 18
         onAccepted: saveButton.clicked()
+        Accessible.name: dialog.title
 
         background: Rectangle {
             radius: 10
             color: "white"
             border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+            border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
         }
 
         Label {
@@ -63,7 +63,7 @@ Dialog {
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.suffix
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 16
         }
     }
@@ -74,6 +74,7 @@ Dialog {
             flat: true
             text: Tr.t("Remove", Tr.revision)
             onClicked: dialog.answer(0)
+            Accessible.onPressAction: clicked()
         }
         Button {
             id: saveButton
@@ -81,6 +82,7 @@ Dialog {
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             onClicked: dialog.answer(dialog.parse ? dialog.parse(field.text) : Number(field.text) || 0)
+            Accessible.onPressAction: saveButton.clicked()
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // A count on a red rounded label.
 Rectangle {
@@ -10,7 +11,7 @@ Rectangle {
     implicitWidth: Math.max(implicitHeight, label.implicitWidth + 12)
     implicitHeight: 22
     radius: height / 2
-    color: "#E53935"
+    color: Theme.red
 
     Label {
         id: label

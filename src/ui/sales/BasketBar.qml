@@ -1,6 +1,5 @@
 import QtQuick
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The narrow layout's basket button: count and total, always enabled; it opens the basket sheet.
 ActionButton {
@@ -8,7 +7,7 @@ ActionButton {
 
     objectName: "basketBar"
     buttonHeight: 56
-    color: "#3DB24B"
+    color: Theme.green
     iconName: "shopping_cart"
     label: basket.barLabel
 }

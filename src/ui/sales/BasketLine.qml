@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // One basket line: minus, quantity, plus, what it is, and its amount. Swiping it from the end
 // edge toward the start removes it.
@@ -38,6 +37,11 @@ SwipeDelegate {
     leftPadding: 8
     rightPadding: 12
     hoverEnabled: false
+    // A tap on the line itself does nothing, so Tab goes straight to its buttons; a screen reader
+    // reads the line as one row.
+    focusPolicy: Qt.NoFocus
+    Accessible.name: line.qty + " \u00D7 " + line.name + (line.sizeName === "" ? "" : " " + line.sizeName)
+    Accessible.description: line.amountText
 
     // The delete side sits at the end edge: the right, or the left when written right to left.
     swipe.right: mirrored ? null : deleteSide
@@ -49,7 +53,7 @@ SwipeDelegate {
 
         Rectangle {
             anchors.fill: parent
-            color: "#E53935"
+            color: Theme.red
 
             MaterialIcon {
                 anchors.right: parent.right
@@ -69,7 +73,7 @@ SwipeDelegate {
             visible: line.index > 0
             width: parent.width
             height: 1
-            color: "#E1E7EE"
+            color: Theme.divider
         }
     }
 
@@ -79,8 +83,9 @@ SwipeDelegate {
         QtyButton {
             objectName: "lineMinus" + line.index
             Layout.alignment: Qt.AlignTop
-            iconName: "remove"
-            color: "#E53935"
+            step: -1
+            filled: true
+            color: Theme.red
             onClicked: line.basket.changeQty(line.index, -1)
         }
         Label {
@@ -90,15 +95,16 @@ SwipeDelegate {
             Layout.minimumWidth: 22
             horizontalAlignment: Text.AlignHCenter
             text: line.qty
-            color: "#263238"
+            color: Theme.textDark
             font.pixelSize: 18
             font.bold: true
         }
         QtyButton {
             objectName: "linePlus" + line.index
             Layout.alignment: Qt.AlignTop
-            iconName: "add"
-            color: "#3DB24B"
+            step: 1
+            filled: true
+            color: Theme.green
             onClicked: line.basket.changeQty(line.index, 1)
         }
 
@@ -119,11 +125,11 @@ SwipeDelegate {
                 wrapMode: Text.Wrap
                 // Set, so that it mirrors: Latin names sit at the start edge in Farsi and Arabic too.
                 horizontalAlignment: Text.AlignLeft
-                color: "#263238"
+                color: Theme.textDark
                 font.pixelSize: 14
                 text: "<b>" + line.escaped(line.name) + "</b>"
                       + (line.sizeName === "" ? ""
-                         : "&nbsp;&nbsp;<font color=\"#7A8794\"><small>" + line.escaped(line.sizeName) + "</small></font>")
+                         : "&nbsp;&nbsp;<font color=\"" + Theme.grey + "\"><small>" + line.escaped(line.sizeName) + "</small></font>")
             }
             Label {
                 // Removed add-ons in red, then added ones in green, wrapping between items only.
@@ -135,8 +141,8 @@ SwipeDelegate {
                 horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 12
                 lineHeight: 1.15
-                text: line.removed.map(name => "<font color=\"#E53935\">-" + line.unbroken(name) + "</font>")
-                      .concat(line.added.map(added => "<font color=\"#2E7D32\"><b>+" + line.unbroken(added) + "</b></font>"))
+                text: line.removed.map(name => "<font color=\"" + Theme.red + "\">-" + line.unbroken(name) + "</font>")
+                      .concat(line.added.map(added => "<font color=\"" + Theme.successText + "\"><b>+" + line.unbroken(added) + "</b></font>"))
                       .join("&nbsp; ")
             }
             Label {
@@ -145,7 +151,7 @@ SwipeDelegate {
                 text: "📝 " + line.note
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
-                color: "#607D8B"
+                color: Theme.noteText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
@@ -156,37 +162,9 @@ SwipeDelegate {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 12
             text: line.amountText
-            color: "#E53935"
+            color: Theme.red
             font.bold: true
             font.pixelSize: 14
-        }
-    }
-
-    component QtyButton: AbstractButton {
-        id: qtyButton
-
-        property string iconName
-        property color color
-
-        implicitWidth: 48
-        implicitHeight: 48
-        background: Item {
-            Rectangle {
-                anchors.centerIn: parent
-                width: 32
-                height: 32
-                radius: 16
-                color: qtyButton.color
-                opacity: qtyButton.pressed ? 0.75 : 1
-            }
-        }
-        contentItem: Item {
-            MaterialIcon {
-                anchors.centerIn: parent
-                name: qtyButton.iconName
-                size: 20
-                color: "white"
-            }
         }
     }
 }

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The basket: header with count, table and customer; the lines; the adjustments; the sums; and
 // the two order buttons.
@@ -17,7 +16,7 @@ Panel {
     property bool inSheet: false
 
     signal editCustomer
-    signal askAmount(string field)
+    signal askAmount(int field)
     signal editNote
     signal openCheckout
 
@@ -38,7 +37,7 @@ Panel {
 
             Label {
                 text: Tr.t("Basket", Tr.revision)
-                color: "#263238"
+                color: Theme.textDark
                 font.pixelSize: 20
                 font.bold: true
                 elide: Text.ElideRight
@@ -56,7 +55,7 @@ Panel {
                 Layout.maximumWidth: 150
                 Layout.preferredWidth: chipRow.implicitWidth + 12
                 radius: 8
-                color: "#EEF2F6"
+                color: Theme.background
 
                 RowLayout {
                     id: chipRow
@@ -67,14 +66,14 @@ Panel {
                     MaterialIcon {
                         name: "table_restaurant"
                         size: 18
-                        color: "#455A64"
+                        color: Theme.textMedium
                     }
                     Label {
                         objectName: "tableChipText"
                         Layout.fillWidth: true
                         text: panel.basket.tableText
                         textFormat: Text.PlainText
-                        color: "#263238"
+                        color: Theme.textDark
                         font.pixelSize: 13
                         font.weight: Font.Medium
                         elide: Text.ElideRight
@@ -84,10 +83,12 @@ Panel {
                         Layout.preferredWidth: 32
                         Layout.fillHeight: true
                         onClicked: panel.basket.clearTable()
+                        Accessible.name: Tr.t("Remove", Tr.revision) + ": " + panel.basket.tableText
+                        Accessible.onPressAction: clicked()
                         contentItem: MaterialIcon {
                             name: "cancel"
                             size: 18
-                            color: "#7A8794"
+                            color: Theme.grey
                         }
                     }
                 }
@@ -99,10 +100,12 @@ Panel {
                 ToolTip.visible: hovered
                 ToolTip.text: Tr.t("Customer", Tr.revision)
                 onClicked: panel.editCustomer()
+                Accessible.name: Tr.t("Customer", Tr.revision)
+                Accessible.onPressAction: clicked()
                 contentItem: MaterialIcon {
                     objectName: "customerIcon"
                     name: "person_add"
-                    color: panel.basket.customerActive ? Config.brand.primaryColor : "#7A8794"
+                    color: panel.basket.customerActive ? Config.brand.primaryColor : Theme.grey
                 }
             }
         }
@@ -118,7 +121,7 @@ Panel {
             textFormat: Text.PlainText
             // Set, so that it mirrors: Latin names sit at the start edge in Farsi and Arabic too.
             horizontalAlignment: Text.AlignLeft
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 12
             elide: Text.ElideRight
         }
@@ -159,9 +162,9 @@ Panel {
             Layout.fillWidth: true
             Layout.leftMargin: 4
             Layout.rightMargin: 4
-            onExtra: panel.askAmount("extra")
-            onDiscount: panel.askAmount("discount")
-            onTips: panel.askAmount("tips")
+            onExtra: panel.askAmount(BasketModel.Extra)
+            onDiscount: panel.askAmount(BasketModel.Discount)
+            onTips: panel.askAmount(BasketModel.Tips)
             onNote: panel.editNote()
             onClear: panel.basket.clear()
         }
@@ -187,13 +190,13 @@ Panel {
                     Label {
                         Layout.fillWidth: true
                         text: parent.modelData.label
-                        color: "#7A8794"
+                        color: Theme.grey
                         font.pixelSize: 13
                         elide: Text.ElideRight
                     }
                     Label {
                         text: parent.modelData.amount
-                        color: "#7A8794"
+                        color: Theme.grey
                         font.pixelSize: 13
                     }
                 }
@@ -204,7 +207,7 @@ Panel {
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("Total", Tr.revision)
-                    color: "#263238"
+                    color: Theme.textDark
                     font.pixelSize: 18
                     font.bold: true
                     elide: Text.ElideRight
@@ -212,7 +215,7 @@ Panel {
                 Label {
                     objectName: "basketTotal"
                     text: panel.basket.totalText
-                    color: "#E53935"
+                    color: Theme.red
                     font.pixelSize: 22
                     font.weight: Font.ExtraBold
                 }
@@ -237,7 +240,7 @@ Panel {
                 objectName: "orderPayButton"
                 Layout.preferredWidth: 2
                 label: Tr.t("Order and Pay", Tr.revision)
-                color: "#3DB24B"
+                color: Theme.green
                 enabled: panel.sales.canOrder
                 onTapped: panel.openCheckout()
             }
@@ -247,6 +250,6 @@ Panel {
     component Divider: Rectangle {
         Layout.fillWidth: true
         Layout.preferredHeight: 1
-        color: "#E1E7EE"
+        color: Theme.divider
     }
 }

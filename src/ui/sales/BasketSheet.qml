@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // A modal bottom sheet, 90 % of the height of the item it covers. It lives inside the home shell
 // rather than on the window's popup layer, so a full page pushed from inside it (the checkout)
@@ -36,7 +35,7 @@ Item {
 
         objectName: "basketSheetBarrier"
         anchors.fill: parent
-        color: "#66000000"
+        color: Theme.scrim
         opacity: 0
 
         MouseArea {
@@ -83,7 +82,7 @@ Item {
                 width: 40
                 height: 5
                 radius: 2.5
-                color: "#CFD8DC"
+                color: Theme.outline
             }
 
             DragHandler {

@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The narrow layout's categories: one scrolling row of choice chips.
 ListView {
@@ -31,6 +30,10 @@ ListView {
         height: chips.height
         implicitWidth: row.implicitWidth + 28
         onClicked: chips.select(modelData.id)
+        Accessible.name: modelData.name
+        Accessible.checkable: true
+        Accessible.checked: chip.current
+        Accessible.onPressAction: chip.clicked()
 
         background: Item {
             Rectangle {
@@ -39,9 +42,9 @@ ListView {
                 height: 38
                 radius: 8
                 color: chip.current ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.16)
-                                    : (chip.pressed ? "#EEF2F6" : "white")
+                                    : (chip.pressed ? Theme.background : "white")
                 border.width: 1
-                border.color: chip.current ? "transparent" : "#CFD8DC"
+                border.color: chip.current ? "transparent" : Theme.outline
             }
         }
         contentItem: Item {
@@ -61,7 +64,7 @@ ListView {
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.modelData.name
                     textFormat: Text.PlainText
-                    color: chip.current ? Theme.primary : "#263238"
+                    color: chip.current ? Theme.primary : Theme.textDark
                     font.weight: Font.Medium
                     font.pixelSize: 14
                 }

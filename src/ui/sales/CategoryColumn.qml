@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The wide layout's categories: two tiles a row, the current one in the brand colour.
 Panel {
@@ -40,10 +39,14 @@ Panel {
                 anchors.fill: parent
                 anchors.margins: 3
                 onClicked: column.select(cell.modelData.id)
+                Accessible.name: cell.modelData.name
+                Accessible.checkable: true
+                Accessible.checked: cell.current
+                Accessible.onPressAction: clicked()
 
                 background: Rectangle {
                     radius: 12
-                    color: cell.current ? Config.brand.primaryColor : "#F5F7FA"
+                    color: cell.current ? Config.brand.primaryColor : Theme.mutedFill
                     Rectangle {
                         anchors.fill: parent
                         radius: 12
@@ -54,7 +57,7 @@ Panel {
                 contentItem: Label {
                     text: cell.modelData.name
                     textFormat: Text.PlainText
-                    color: cell.current ? "white" : "#263238"
+                    color: cell.current ? "white" : Theme.textDark
                     font.weight: Font.DemiBold
                     font.pixelSize: 14
                     horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // A key of the payment amount pad, 120 × 58: white with dark text, or filled with its colour and
 // white text.
@@ -15,12 +16,14 @@ AbstractButton {
     width: 120
     height: 58
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.onPressAction: if (key.enabled) key.clicked()
 
     background: Rectangle {
         radius: 10
         color: key.coloured ? key.fill : "white"
         border.width: key.coloured ? 0 : 1
-        border.color: "#E1E7EE"
+        border.color: Theme.divider
 
         Rectangle {
             anchors.fill: parent
@@ -34,7 +37,7 @@ AbstractButton {
         text: key.label
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: key.coloured ? "white" : "#263238"
+        color: key.coloured ? "white" : Theme.textDark
         font.pixelSize: 17
         font.weight: Font.Bold
         elide: Text.ElideRight

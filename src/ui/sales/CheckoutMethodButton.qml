@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
+import Olvento
 
 // One of the three payment method buttons: icon over label, filled with the brand's colour when
 // chosen.
@@ -15,12 +15,16 @@ AbstractButton {
     implicitHeight: 64
     implicitWidth: 96
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     background: Rectangle {
         radius: 12
         color: button.chosen ? button.chosenColor : "white"
         border.width: button.chosen ? 0 : 1
-        border.color: "#E1E7EE"
+        border.color: Theme.divider
         opacity: button.enabled ? 1 : 0.6
 
         Rectangle {
@@ -40,13 +44,13 @@ AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             name: button.iconName
             size: 24
-            color: button.chosen ? "white" : "#263238"
+            color: button.chosen ? "white" : Theme.textDark
         }
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: button.label
-            color: button.chosen ? "white" : "#263238"
+            color: button.chosen ? "white" : Theme.textDark
             font.pixelSize: 14
             font.weight: Font.DemiBold
             elide: Text.ElideRight

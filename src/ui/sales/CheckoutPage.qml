@@ -2,16 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Takes the payment for the basket and places the order. Opened with pushPage(component, {}); reads
 // the basket itself and closes itself with popPage() once the order is placed.
-Page {
+PageScaffold {
     id: page
 
     readonly property bool wide: checkout.isWide(width)
-    readonly property bool compactBar: Panels.isNarrow(width)
 
     // The window's operations, reached through the page: the attached ApplicationWindow is only
     // there for items, not for the models and dialogs that call these.
@@ -39,78 +37,20 @@ Page {
     }
 
     objectName: "checkoutPage"
-    focus: true
-    background: Rectangle { color: Theme.background }
-    Keys.onEscapePressed: leave()
-    Keys.onBackPressed: leave()
+    title: Tr.t("Checkout", Tr.revision)
+    backObjectName: "checkoutBack"
+    actions: payBar
+    onBackRequested: leave()
 
     CheckoutModel {
         id: checkout
         objectName: "checkoutModel"
-        state: App
+        cart: Basket
+        agent: Agent
+        commands: App
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
         onPlaced: (number, change, changeText) => placedDialog.show(number, change, changeText)
-    }
-
-    header: Rectangle {
-        color: "white"
-        implicitHeight: bar.implicitHeight + 12
-
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: "#E1E7EE"
-        }
-
-        ColumnLayout {
-            id: bar
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 12
-            anchors.topMargin: 6
-            anchors.bottomMargin: 6
-            spacing: 4
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
-
-                ToolButton {
-                    objectName: "checkoutBack"
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    // Back points to the right when written right to left.
-                    contentItem: MaterialIcon {
-                        name: Theme.rightToLeft ? "arrow_forward" : "arrow_back"
-                        color: "#263238"
-                    }
-                    onClicked: page.leave()
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: Tr.t("Checkout", Tr.revision)
-                    font.pixelSize: 20
-                    font.weight: Font.DemiBold
-                    color: "#263238"
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
-                }
-                Loader {
-                    active: !page.compactBar
-                    visible: active
-                    sourceComponent: payBar
-                }
-            }
-            Loader {
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                active: page.compactBar
-                visible: active
-                sourceComponent: payBar
-            }
-        }
     }
 
     Component {
@@ -121,12 +61,12 @@ Page {
 
             Label {
                 objectName: "checkoutTotal"
-                Layout.fillWidth: page.compactBar
+                Layout.fillWidth: page.compact
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("Total", Tr.revision) + ": " + page.ltr(checkout.totalText)
                 font.pixelSize: 22
                 font.weight: Font.ExtraBold
-                color: "#263238"
+                color: Theme.textDark
             }
             Item {
                 objectName: "paySpinner"
@@ -144,7 +84,7 @@ Page {
                 visible: !checkout.busy
                 expand: false
                 buttonHeight: 48
-                color: "#3DB24B"
+                color: Theme.green
                 iconName: "check"
                 enabled: checkout.canPay
                 label: Tr.t("Pay", Tr.revision)
@@ -231,7 +171,7 @@ Page {
                         text: Tr.t("Payment Method", Tr.revision)
                         font.pixelSize: 18
                         font.weight: Font.DemiBold
-                        color: "#263238"
+                        color: Theme.textDark
                     }
                     RowLayout {
                         Layout.fillWidth: true
@@ -272,8 +212,8 @@ Page {
                         Layout.fillWidth: true
                         implicitHeight: approvedRow.implicitHeight + 20
                         radius: 10
-                        color: "#E8F5E9"
-                        border.color: "#3DB24B"
+                        color: Theme.successFill
+                        border.color: Theme.green
 
                         RowLayout {
                             id: approvedRow
@@ -284,7 +224,7 @@ Page {
                             MaterialIcon {
                                 Layout.alignment: Qt.AlignTop
                                 name: "check_circle"
-                                color: "#2E7D32"
+                                color: Theme.successText
                                 size: 22
                             }
                             Label {
@@ -293,7 +233,7 @@ Page {
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap
                                 text: checkout.cardApprovedText
-                                color: "#1B5E20"
+                                color: Theme.successTextStrong
                                 font.pixelSize: 14
                             }
                         }
@@ -315,7 +255,7 @@ Page {
                         text: Tr.t("Payment Amount", Tr.revision)
                         font.pixelSize: 18
                         font.weight: Font.DemiBold
-                        color: "#263238"
+                        color: Theme.textDark
                     }
                     Flow {
                         width: parent.width
@@ -340,13 +280,13 @@ Page {
                         CheckoutAmountKey {
                             objectName: "divide2Key"
                             label: Tr.t("Divide / 2", Tr.revision)
-                            fill: "#3DB24B"
+                            fill: Theme.green
                             onClicked: checkout.divide(2)
                         }
                         CheckoutAmountKey {
                             objectName: "divideNKey"
                             label: Tr.t("Divide / N", Tr.revision)
-                            fill: "#E53935"
+                            fill: Theme.red
                             onClicked: sharesDialog.ask()
                         }
                         CheckoutAmountKey {
@@ -378,9 +318,9 @@ Page {
                     text: Tr.t("Items", Tr.revision)
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
-                    color: "#263238"
+                    color: Theme.textDark
                 }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E1E7EE" }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                 Repeater {
                     model: checkout.lines
 
@@ -394,7 +334,7 @@ Page {
                         value: modelData.amount
                     }
                 }
-                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#E1E7EE" }
+                Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                 CheckoutRow {
                     objectName: "totalRow"
                     Layout.fillWidth: true
@@ -460,11 +400,12 @@ Page {
             inputMethodHints: Qt.ImhDigitsOnly
             selectByMouse: true
             onAccepted: sharesSave.clicked()
+            Accessible.name: Tr.t("Divide / N", Tr.revision)
             background: Rectangle {
                 radius: 10
                 color: "white"
                 border.width: sharesField.activeFocus ? 2 : 1
-                border.color: sharesField.activeFocus ? Theme.primary : "#E1E7EE"
+                border.color: sharesField.activeFocus ? Theme.primary : Theme.fieldBorder
             }
         }
 
@@ -474,6 +415,7 @@ Page {
             Button {
                 id: sharesSave
                 objectName: "sharesSave"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Save", Tr.revision)
                 onClicked: {
@@ -521,12 +463,14 @@ Page {
 
             Button {
                 objectName: "manualCardCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Cancel", Tr.revision)
                 onClicked: manualCardDialog.close()
             }
             Button {
                 objectName: "manualCardPaid"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: "Yes, paid"
                 onClicked: {
@@ -568,7 +512,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "check_circle"
                 size: 64
-                color: "#3DB24B"
+                color: Theme.green
             }
             Label {
                 objectName: "placedTitle"
@@ -580,7 +524,7 @@ Page {
                 text: Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
-                color: "#263238"
+                color: Theme.textDark
             }
         }
 
@@ -592,7 +536,7 @@ Page {
             text: Tr.t("Change", Tr.revision) + ": " + page.ltr(placedDialog.changeText)
             font.pixelSize: 24
             font.bold: true
-            color: "#263238"
+            color: Theme.textDark
         }
 
         footer: DialogButtonBox {
@@ -600,6 +544,7 @@ Page {
 
             Button {
                 objectName: "placedClose"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Close", Tr.revision)
                 onClicked: placedDialog.close()
@@ -639,12 +584,14 @@ Page {
 
             Button {
                 objectName: "leaveStay"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Stay", Tr.revision)
                 onClicked: leaveDialog.close()
             }
             Button {
                 objectName: "leaveConfirm"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Leave", Tr.revision)
                 onClicked: {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // One row of the checkout's items panel: label at the start, value at the end. A big row has a
 // large bold label and a large bold red value.
@@ -28,7 +29,7 @@ Item {
         textFormat: Text.StyledText
         // The quantity prefix is bold; names are shown as they are, not as markup.
         text: (row.prefix !== "" ? "<b>" + row.escaped(row.prefix) + "</b>" : "") + row.escaped(row.label)
-        color: "#263238"
+        color: Theme.textDark
         font.pixelSize: row.big ? 20 : 15
         font.bold: row.big
     }
@@ -38,7 +39,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         text: row.value
-        color: row.big ? "#E53935" : "#263238"
+        color: row.big ? Theme.red : Theme.textDark
         font.pixelSize: row.big ? 20 : 15
         font.bold: true
     }

@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The customer of the basket, in a side panel. "Save" closes it with the three texts exactly as
 // typed; "Cancel", the close button or a tap outside close it with nothing.
@@ -21,6 +20,7 @@ SidePanelScaffold {
     actions: [
         Button {
             objectName: "customerCancel"
+            Accessible.onPressAction: clicked()
             flat: true
             text: Tr.t("Cancel", Tr.revision)
             implicitHeight: 48
@@ -28,6 +28,7 @@ SidePanelScaffold {
         },
         Button {
             objectName: "customerSave"
+            Accessible.onPressAction: clicked()
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             implicitHeight: 48
@@ -58,6 +59,7 @@ SidePanelScaffold {
                 id: phoneField
                 objectName: "customerPhone"
                 iconName: "phone"
+                Accessible.name: Tr.t("Phone", Tr.revision)
                 text: editor.phone
                 inputMethodHints: Qt.ImhDialableCharactersOnly
             }
@@ -66,6 +68,7 @@ SidePanelScaffold {
                 id: nameField
                 objectName: "customerName"
                 iconName: "person"
+                Accessible.name: Tr.t("Name", Tr.revision)
                 text: editor.name
             }
             FieldLabel { text: Tr.t("Address", Tr.revision) }
@@ -75,7 +78,7 @@ SidePanelScaffold {
                 radius: 10
                 color: "white"
                 border.width: addressField.activeFocus ? 2 : 1
-                border.color: addressField.activeFocus ? addressField.Material.primary : "#E1E7EE"
+                border.color: addressField.activeFocus ? addressField.Material.primary : Theme.fieldBorder
 
                 MaterialIcon {
                     anchors.left: parent.left
@@ -84,7 +87,7 @@ SidePanelScaffold {
                     anchors.topMargin: 14
                     name: "home"
                     size: 20
-                    color: addressField.activeFocus ? addressField.Material.primary : "#7A8794"
+                    color: addressField.activeFocus ? addressField.Material.primary : Theme.grey
                 }
                 TextArea {
                     id: addressField
@@ -95,6 +98,7 @@ SidePanelScaffold {
                     wrapMode: TextEdit.Wrap
                     selectByMouse: true
                     inputMethodHints: Qt.ImhMultiLine
+                    Accessible.name: Tr.t("Address", Tr.revision)
                     leftPadding: mirrored ? 12 : 42
                     rightPadding: mirrored ? 42 : 12
                     topPadding: 14
@@ -107,7 +111,7 @@ SidePanelScaffold {
 
     component FieldLabel: Label {
         Layout.topMargin: 6
-        color: "#455A64"
+        color: Theme.textMedium
         font.pixelSize: 13
         font.weight: Font.Medium
     }
@@ -130,7 +134,7 @@ SidePanelScaffold {
             radius: 10
             color: "white"
             border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? field.Material.primary : "#E1E7EE"
+            border.color: field.activeFocus ? field.Material.primary : Theme.fieldBorder
         }
 
         MaterialIcon {
@@ -139,7 +143,7 @@ SidePanelScaffold {
             anchors.verticalCenter: parent.verticalCenter
             name: field.iconName
             size: 20
-            color: field.activeFocus ? field.Material.primary : "#7A8794"
+            color: field.activeFocus ? field.Material.primary : Theme.grey
         }
     }
 }

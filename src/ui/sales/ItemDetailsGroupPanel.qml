@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // A white box for one part of the item: a title with an optional grey subtitle, then its content.
 // Outlined in red while `highlighted` (a required group left empty).
@@ -21,7 +22,7 @@ Item {
         radius: 12
         color: "white"
         border.width: 2
-        border.color: panel.highlighted ? "#E53935" : "transparent"
+        border.color: panel.highlighted ? Theme.red : "transparent"
 
         Column {
             id: column
@@ -38,7 +39,7 @@ Item {
                     text: panel.title
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
-                    color: "#263238"
+                    color: Theme.textDark
                 }
                 Label {
                     // Wraps below the title when it does not fit beside it.
@@ -46,7 +47,7 @@ Item {
                     width: Math.min(implicitWidth, parent.width)
                     topPadding: 6
                     text: panel.subtitle
-                    color: "#7A8794"
+                    color: Theme.grey
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
                 }

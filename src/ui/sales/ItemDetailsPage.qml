@@ -2,13 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Configures one product before it goes into the basket: size, add-ons with quantities and a note.
 // Opened with pushPage(component, { productId, service }); closes with popPage(selection), a
 // QVariant holding the ItemSelection, or popPage(undefined) when cancelled.
-Page {
+PageScaffold {
     id: page
 
     property string productId
@@ -16,7 +15,6 @@ Page {
     // The note outlives a switch between the one- and two-column layouts.
     property string noteText
     readonly property bool wide: details.isWide(width)
-    readonly property bool compactBar: Panels.isNarrow(width)
 
     // The window's operations, reached through the page: the attached ApplicationWindow is only
     // there for items, not for the models and dialogs that call these.
@@ -33,101 +31,42 @@ Page {
     }
 
     objectName: "itemDetailsPage"
-    focus: true
-    background: Rectangle { color: Theme.background }
-    Keys.onEscapePressed: cancel()
-    Keys.onBackPressed: cancel()
+    title: details.productName
+    backObjectName: "detailsBack"
+    titleObjectName: "detailsTitle"
+    actions: detailsActions
+    onBackRequested: cancel()
 
     ItemDetailsModel {
         id: details
         objectName: "itemDetailsModel"
-        state: App
+        session: Session
+        primaryColor: Config.brand.primaryColor
         productId: page.productId
         service: page.service
         onRefused: message => page.showError(message)
         onAccepted: selection => page.close(selection)
     }
 
-    header: Rectangle {
-        color: "white"
-        implicitHeight: bar.implicitHeight + 12
-
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: "#E1E7EE"
-        }
-
-        ColumnLayout {
-            id: bar
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 12
-            anchors.topMargin: 6
-            anchors.bottomMargin: 6
-            spacing: 4
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
-
-                ToolButton {
-                    objectName: "detailsBack"
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    // Back points to the right when written right to left.
-                    contentItem: MaterialIcon {
-                        name: Theme.rightToLeft ? "arrow_forward" : "arrow_back"
-                        color: "#263238"
-                    }
-                    onClicked: page.cancel()
-                }
-                Label {
-                    objectName: "detailsTitle"
-                    Layout.fillWidth: true
-                    text: details.productName
-                    font.pixelSize: 20
-                    font.weight: Font.DemiBold
-                    color: "#263238"
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    horizontalAlignment: Text.AlignLeft
-                }
-                Loader {
-                    active: !page.compactBar
-                    visible: active
-                    sourceComponent: actions
-                }
-            }
-            Loader {
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                active: page.compactBar
-                visible: active
-                sourceComponent: actions
-            }
-        }
-    }
-
     Component {
-        id: actions
+        id: detailsActions
 
         RowLayout {
             spacing: 8
 
             Label {
                 objectName: "detailsPrice"
-                Layout.fillWidth: page.compactBar
+                Layout.fillWidth: page.compact
                 // The amount stays left to right inside a right-to-left sentence.
                 text: Tr.t("Price", Tr.revision) + ": \u200E" + details.priceText + "\u200E"
                 font.pixelSize: 20
                 font.weight: Font.ExtraBold
-                color: "#263238"
+                color: Theme.textDark
                 horizontalAlignment: Text.AlignLeft
             }
             Button {
                 objectName: "detailsCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 implicitHeight: 48
                 text: Tr.t("Cancel", Tr.revision)
@@ -220,7 +159,7 @@ Page {
                         key: objectName
                         label: modelData.name
                         selected: details.selectedSizeId === modelData.id
-                        color: "#7ED957"
+                        color: Theme.sizePill
                         selectedTextColor: "black"
                         onClicked: details.selectSize(modelData.id)
                     }
@@ -251,11 +190,12 @@ Page {
                 rightPadding: 12
                 text: page.noteText
                 onTextChanged: page.noteText = text
+                Accessible.name: Tr.t("Note", Tr.revision)
                 background: Rectangle {
                     radius: 10
                     color: "white"
                     border.width: noteField.activeFocus ? 2 : 1
-                    border.color: noteField.activeFocus ? noteField.Material.primary : "#E1E7EE"
+                    border.color: noteField.activeFocus ? noteField.Material.primary : Theme.fieldBorder
                 }
             }
         }
@@ -284,18 +224,23 @@ Page {
                     model: group.modelData.addons
 
                     ItemDetailsPill {
-                        required property var modelData
                         required property int index
+                        required property string addonId
+                        required property string addonName
+                        required property color addonColor
+                        required property bool addonOn
+                        required property int addonQty
+                        required property string addonPrice
 
-                        objectName: "addon_" + group.modelData.id + "_" + modelData.id
+                        objectName: "addon_" + group.modelData.id + "_" + addonId
                         key: objectName
-                        label: modelData.name
-                        priceText: details.addonPrice(group.index, index, details.revision)
-                        selected: details.isOn(group.index, index, details.revision)
-                        color: modelData.color
+                        label: addonName
+                        priceText: addonPrice
+                        selected: addonOn
+                        color: addonColor
+                        qty: addonQty
                         selectedTextColor: "white"
                         showQty: group.modelData.multiple && selected
-                        qty: details.shownQty(group.index, index, details.revision)
                         onClicked: details.tap(group.index, index)
                         onQtyStep: delta => details.step(group.index, index, delta)
                     }

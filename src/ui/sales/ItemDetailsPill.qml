@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
+import Olvento
 
 // A rounded pill for a size or an add-on: a plus before the label when off, a cross when on, the
 // unit price after it, and, for add-ons with quantities, minus and plus around the quantity.
@@ -27,6 +27,11 @@ AbstractButton {
     leftPadding: 12
     rightPadding: showQty ? 2 : 16
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.description: priceText
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: if (pill.enabled) pill.clicked()
 
     background: Rectangle {
         radius: 18
@@ -91,8 +96,11 @@ AbstractButton {
 
                     QtyButton {
                         objectName: pill.key + "Minus"
-                        iconName: "remove"
-                        iconColor: "#E53935"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // A tap leaves the focus where it was; Tab still reaches the buttons.
+                        focusPolicy: Qt.TabFocus
+                        step: -1
+                        color: Theme.red
                         onClicked: pill.qtyStep(-1)
                     }
                     Label {
@@ -101,41 +109,21 @@ AbstractButton {
                         width: Math.max(implicitWidth, 14)
                         horizontalAlignment: Text.AlignHCenter
                         text: pill.qty
-                        color: "#263238"
+                        color: Theme.textDark
                         font.bold: true
                         font.pixelSize: 15
                     }
                     QtyButton {
                         objectName: pill.key + "Plus"
-                        iconName: "add"
-                        iconColor: "#2E9D48"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // A tap leaves the focus where it was; Tab still reaches the buttons.
+                        focusPolicy: Qt.TabFocus
+                        step: 1
+                        color: Theme.plusGreen
                         onClicked: pill.qtyStep(1)
                     }
                 }
             }
-        }
-    }
-
-    component QtyButton: AbstractButton {
-        property string iconName
-        property color iconColor
-
-        anchors.verticalCenter: parent.verticalCenter
-        width: 48
-        height: 48
-        focusPolicy: Qt.NoFocus
-        contentItem: MaterialIcon {
-            name: parent.iconName
-            color: parent.iconColor
-            size: 20
-        }
-        background: Rectangle {
-            anchors.centerIn: parent
-            width: 30
-            height: 30
-            radius: 15
-            color: "#263238"
-            opacity: parent.pressed ? 0.12 : 0
         }
     }
 }

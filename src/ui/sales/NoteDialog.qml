@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The basket note. "Save" answers with the text exactly as typed; closing it any other way answers
 // nothing.
@@ -30,6 +29,7 @@ Dialog {
         text: dialog.startText
         wrapMode: TextEdit.Wrap
         selectByMouse: true
+        Accessible.name: dialog.title
         // Three lines high.
         implicitHeight: Math.max(contentHeight, 3 * font.pixelSize * 1.45) + topPadding + bottomPadding
         padding: 12
@@ -38,13 +38,14 @@ Dialog {
             radius: 10
             color: "white"
             border.width: area.activeFocus ? 2 : 1
-            border.color: area.activeFocus ? area.Material.primary : "#E1E7EE"
+            border.color: area.activeFocus ? area.Material.primary : Theme.fieldBorder
         }
     }
 
     footer: DialogButtonBox {
         Button {
             objectName: "noteSave"
+            Accessible.onPressAction: clicked()
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             onClicked: {

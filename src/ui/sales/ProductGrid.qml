@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The products to choose from: tiles at most 170 wide, 8 apart, 1.45 times as wide as high.
 Item {
@@ -60,11 +59,14 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 4
                     onClicked: root.tap(cell.productId)
+                    Accessible.name: cell.name
+                    Accessible.description: cell.priceText
+                    Accessible.onPressAction: tile.clicked()
 
                     background: Rectangle {
                         radius: 12
-                        color: tile.pressed ? "#F5F7FA" : "white"
-                        border.color: "#E1E7EE"
+                        color: tile.pressed ? Theme.mutedFill : "white"
+                        border.color: Theme.divider
                         border.width: 1
                     }
                     contentItem: Item {
@@ -77,7 +79,7 @@ Item {
                                 width: parent.width
                                 text: cell.name
                                 textFormat: Text.PlainText
-                                color: "#263238"
+                                color: Theme.textDark
                                 font.weight: Font.DemiBold
                                 font.pixelSize: 15
                                 horizontalAlignment: Text.AlignHCenter
@@ -92,7 +94,7 @@ Item {
                                 Label {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: cell.priceText
-                                    color: "#7A8794"
+                                    color: Theme.grey
                                     font.pixelSize: 13
                                 }
                                 MaterialIcon {
@@ -101,7 +103,7 @@ Item {
                                     visible: cell.hasOptions
                                     name: "tune"
                                     size: 16
-                                    color: "#7A8794"
+                                    color: Theme.grey
                                 }
                             }
                         }

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The order-taking screen: service type, categories or search, products, and the basket. At 1000
 // wide and more, categories, menu and basket stand side by side; below, one column with category
@@ -27,13 +26,10 @@ Item {
     }
 
     function askAmount(field) {
-        const titles = { extra: "Extra", discount: "Discount", tips: "Tips" }
-        const current = field === "extra" ? Basket.extraCharge
-                      : field === "discount" ? Basket.discountPercent : Basket.tips
         const dialog = amountDialog.createObject(Overlay.overlay, {
-            title: Tr.t(titles[field], Tr.revision),
-            startText: basketModel.startText(current),
-            suffix: field === "discount" ? "%" : "£",
+            title: basketModel.amountTitle(field),
+            startText: basketModel.amountStartText(field),
+            suffix: basketModel.amountSuffix(field),
             parse: text => basketModel.parseAmount(text),
             resultHandler: value => basketModel.setAmount(field, value)
         })
@@ -77,7 +73,9 @@ Item {
         id: salesModel
 
         objectName: "salesModel"
-        state: App
+        session: Session
+        cart: Basket
+        commands: App
         onDetailsRequested: (productId, service) => page.openDetails(productId, service)
         onPlaced: number => {
             sheet.close()
@@ -91,7 +89,7 @@ Item {
 
         objectName: "basketModel"
         cart: Basket
-        revision: Tr.revision
+        texts: Tr
     }
 
     Component {
@@ -134,7 +132,7 @@ Item {
 
     ColumnLayout {
         objectName: "salesError"
-        visible: salesModel.view === "error"
+        visible: salesModel.view === SalesModel.Error
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 560)
         spacing: 10
@@ -143,13 +141,13 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: "cloud_off"
             size: 56
-            color: "#E53935"
+            color: Theme.red
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t("Something went wrong", Tr.revision)
-            color: "#263238"
+            color: Theme.textDark
             font.pixelSize: 18
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
@@ -162,7 +160,7 @@ Item {
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
-            color: "#455A64"
+            color: Theme.textMedium
             font.pixelSize: 14
         }
         Button {
@@ -171,6 +169,7 @@ Item {
             highlighted: true
             text: Tr.t("Retry", Tr.revision)
             onClicked: salesModel.retry()
+            Accessible.onPressAction: clicked()
         }
     }
 
@@ -178,13 +177,13 @@ Item {
         objectName: "salesLoading"
         anchors.centerIn: parent
         visible: running
-        running: salesModel.view === "loading"
+        running: salesModel.view === SalesModel.Loading
     }
 
     EmptyState {
         objectName: "salesEmpty"
         anchors.fill: parent
-        visible: salesModel.view === "empty"
+        visible: salesModel.view === SalesModel.Empty
         iconName: "restaurant_menu"
         message: Tr.t("No items yet", Tr.revision)
     }
@@ -194,7 +193,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 6
         spacing: 6
-        visible: salesModel.view === "menu"
+        visible: salesModel.view === SalesModel.Menu
 
         CategoryColumn {
             readonly property real columnWidth: salesModel.categoryWidth(page.width)

@@ -2,8 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The service type segments (the basket's service) and the menu search.
 Panel {
@@ -26,7 +25,7 @@ Panel {
             Layout.fillHeight: true
             radius: 10
             color: "white"
-            border.color: "#CFD8DC"
+            border.color: Theme.outline
             clip: true
 
             RowLayout {
@@ -50,17 +49,21 @@ Panel {
                         Layout.preferredWidth: 1
                         checkable: false
                         onClicked: bar.sales.service = index
+                        Accessible.name: Tr.t(segment.modelData, Tr.revision)
+                        Accessible.checkable: true
+                        Accessible.checked: segment.selected
+                        Accessible.onPressAction: segment.clicked()
 
                         background: Rectangle {
                             color: segment.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.14)
-                                                    : (segment.pressed ? "#F5F7FA" : "transparent")
+                                                    : (segment.pressed ? Theme.mutedFill : "transparent")
                             Rectangle {
                                 // The line between two segments.
                                 visible: segment.index > 0
                                 anchors.left: parent.left
                                 width: 1
                                 height: parent.height
-                                color: "#CFD8DC"
+                                color: Theme.outline
                             }
                         }
                         contentItem: Item {
@@ -78,7 +81,7 @@ Panel {
                                 Label {
                                     Layout.fillWidth: true
                                     text: Tr.t(segment.modelData, Tr.revision)
-                                    color: segment.selected ? Theme.primary : "#263238"
+                                    color: segment.selected ? Theme.primary : Theme.textDark
                                     font.weight: segment.selected ? Font.Bold : Font.Medium
                                     font.pixelSize: 14
                                     elide: Text.ElideRight
@@ -109,12 +112,13 @@ Panel {
             selectByMouse: true
             inputMethodHints: Qt.ImhNoPredictiveText
             onTextEdited: bar.sales.query = text
+            Accessible.name: Tr.t("Search", Tr.revision)
 
             background: Rectangle {
                 radius: 10
                 color: "white"
                 border.width: search.activeFocus ? 2 : 1
-                border.color: search.activeFocus ? search.Material.primary : "#E1E7EE"
+                border.color: search.activeFocus ? search.Material.primary : Theme.fieldBorder
             }
 
             MaterialIcon {
@@ -123,7 +127,7 @@ Panel {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "search"
                 size: 20
-                color: search.activeFocus ? search.Material.primary : "#7A8794"
+                color: search.activeFocus ? search.Material.primary : Theme.grey
             }
         }
     }

@@ -1,21 +1,23 @@
 #include "basket_model.h"
 
 #include "sales_logic.h"
+#include "l10n/strings.h"
 #include "ui/formats.h"
 
-int BasketLinesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(_lines.size());
-}
+BasketLinesModel::BasketLinesModel(QObject *parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const BasketRow &row) { return row.key; }, &BasketLinesModel::_sameContent)
+{}
 
 QVariant BasketLinesModel::data(const QModelIndex &index, int role) const
 {
-    if (index.row() < 0 || index.row() >= _lines.size() || index.column() != 0)
+    const BasketRow *row = _rows.recordAt(index.row());
+    if (!row || index.column() != 0)
         return {};
-    const CartLine &line = _lines.at(index.row());
+    const CartLine &line = row->line;
     switch (role) {
     case KeyRole:
-        return _keys.at(index.row());
+        return row->key;
     case Qt::DisplayRole:
     case NameRole:
         return line.selection.product.name;
@@ -46,48 +48,20 @@ QHash<int, QByteArray> BasketLinesModel::roleNames() const
 
 void BasketLinesModel::sync(const QList<CartLine> &lines)
 {
-    QStringList keys;
-    keys.reserve(lines.size());
+    QList<BasketRow> rows;
+    rows.reserve(lines.size());
     for (const CartLine &line : lines)
-        keys.append(line.mergeKey());
+        rows.append(BasketRow{line.mergeKey(), line});
+    _rows.set(std::move(rows));
+}
 
-    // Rows whose line has gone, from the end so the positions still to visit stay valid.
-    for (qsizetype row = _keys.size() - 1; row >= 0; --row) {
-        if (keys.contains(_keys.at(row)))
-            continue;
-        beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-        _keys.removeAt(row);
-        _lines.removeAt(row);
-        endRemoveRows();
-    }
-
-    // The basket never reorders its lines, so what is left is in the new order; new lines slot in
-    // between. Should that ever not hold, start the list afresh.
-    qsizetype kept = 0;
-    for (const QString &key : std::as_const(keys)) {
-        if (kept < _keys.size() && _keys.at(kept) == key)
-            ++kept;
-    }
-    if (kept != _keys.size()) {
-        beginResetModel();
-        _keys = keys;
-        _lines = lines;
-        endResetModel();
-        return;
-    }
-    for (qsizetype row = 0; row < keys.size(); ++row) {
-        if (row < _keys.size() && _keys.at(row) == keys.at(row))
-            continue;
-        beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-        _keys.insert(row, keys.at(row));
-        _lines.insert(row, lines.at(row));
-        endInsertRows();
-    }
-
-    // Quantities and prices may have changed on any line.
-    _lines = lines;
-    if (!_lines.isEmpty())
-        Q_EMIT dataChanged(index(0), index(static_cast<int>(_lines.size()) - 1));
+bool BasketLinesModel::_sameContent(const BasketRow &before, const BasketRow &after)
+{
+    const CartLine &a = before.line;
+    const CartLine &b = after.line;
+    return a.qty == b.qty && a.priced.unitPrice == b.priced.unitPrice && a.priced.removed == b.priced.removed &&
+           a.priced.added == b.priced.added && a.selection.note == b.selection.note &&
+           a.selection.product.name == b.selection.product.name && a.sizeName() == b.sizeName();
 }
 
 BasketModel::BasketModel(QObject *parent)
@@ -106,11 +80,15 @@ void BasketModel::setCart(Cart *cart)
     _onCartChanged();
 }
 
-void BasketModel::setRevision(int revision)
+void BasketModel::setTexts(Tr *texts)
 {
-    if (revision == _revision)
+    if (_texts == texts)
         return;
-    _revision = revision;
+    disconnect(_textsConnection);
+    _texts = texts;
+    if (texts)
+        _textsConnection = connect(texts, &Tr::revisionChanged, this, &BasketModel::changed);
+    Q_EMIT textsChanged();
     Q_EMIT changed();
 }
 
@@ -209,7 +187,7 @@ void BasketModel::setNote(const QString &note)
 
 QString BasketModel::startText(double value) const
 {
-    return amountStartText(value);
+    return ::amountStartText(value);
 }
 
 double BasketModel::parseAmount(const QString &text) const
@@ -217,14 +195,52 @@ double BasketModel::parseAmount(const QString &text) const
     return ::parseAmount(text);
 }
 
-void BasketModel::setAmount(const QString &field, double value)
+void BasketModel::setAmount(BasketModel::Amount field, double value)
 {
     if (!_cart)
         return;
-    if (field == QLatin1String("extra"))
+    switch (field) {
+    case Amount::Extra:
         _cart->setAdjustments(std::nullopt, value, std::nullopt, std::nullopt);
-    else if (field == QLatin1String("discount"))
+        break;
+    case Amount::Discount:
         _cart->setAdjustments(clampDiscount(value), std::nullopt, std::nullopt, std::nullopt);
-    else if (field == QLatin1String("tips"))
+        break;
+    case Amount::Tips:
         _cart->setAdjustments(std::nullopt, std::nullopt, std::nullopt, value);
+        break;
+    }
+}
+
+QString BasketModel::amountTitle(BasketModel::Amount field) const
+{
+    switch (field) {
+    case Amount::Extra:
+        return Strings::t(QStringLiteral("Extra"));
+    case Amount::Discount:
+        return Strings::t(QStringLiteral("Discount"));
+    case Amount::Tips:
+        return Strings::t(QStringLiteral("Tips"));
+    }
+    return QString();
+}
+
+QString BasketModel::amountStartText(BasketModel::Amount field) const
+{
+    if (!_cart)
+        return ::amountStartText(0);
+    switch (field) {
+    case Amount::Extra:
+        return ::amountStartText(_cart->extraCharge());
+    case Amount::Discount:
+        return ::amountStartText(_cart->discountPercent());
+    case Amount::Tips:
+        return ::amountStartText(_cart->tips());
+    }
+    return QString();
+}
+
+QString BasketModel::amountSuffix(BasketModel::Amount field) const
+{
+    return field == Amount::Discount ? QStringLiteral("%") : QStringLiteral("£");
 }

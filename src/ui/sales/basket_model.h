@@ -1,8 +1,11 @@
 #pragma once
 
 #include "domain/cart.h"
+#include "l10n/strings.h"
+#include "ui/keyed_list_model.h"
 
 #include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,9 +15,17 @@
 // removes only its own row and an added line inserts only its own, so the other rows (and a swipe
 // in progress on one of them) stay as they are. A line is known by its merge key, which is unique
 // within a basket and does not change when the lines are re-priced.
-class BasketLinesModel : public QAbstractListModel
+struct BasketRow
+{
+    QString key;
+    CartLine line;
+};
+
+class BasketLinesModel : public KeyedListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by BasketModel")
 
 public:
     enum Role
@@ -29,9 +40,9 @@ public:
         NoteRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit BasketLinesModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -39,17 +50,19 @@ public:
     void sync(const QList<CartLine> &lines);
 
 private:
-    QList<CartLine> _lines;
-    QStringList _keys;
+    static bool _sameContent(const BasketRow &before, const BasketRow &after);
+
+    KeyedRows<BasketRow> _rows;
 };
 
 // What the basket panel and the basket bar show, and the basket edits they make.
 class BasketModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(Cart *cart READ cart WRITE setCart NOTIFY cartChanged)
-    // Bind to Tr.revision: the labels are translated here and follow the language.
-    Q_PROPERTY(int revision READ revision WRITE setRevision NOTIFY changed)
+    // The labels are translated here; they are read again when these texts change language.
+    Q_PROPERTY(Tr *texts READ texts WRITE setTexts NOTIFY textsChanged)
     Q_PROPERTY(BasketLinesModel *lines READ lines CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
@@ -63,12 +76,22 @@ class BasketModel : public QObject
     Q_PROPERTY(QString barLabel READ barLabel NOTIFY changed)
 
 public:
+    // Where the number of an amount dialog goes.
+    enum class Amount
+    {
+        Extra,
+        // Clamped to 0 ... 100.
+        Discount,
+        Tips,
+    };
+    Q_ENUM(Amount)
+
     explicit BasketModel(QObject *parent = nullptr);
 
     Cart *cart() const { return _cart; }
     void setCart(Cart *cart);
-    int revision() const { return _revision; }
-    void setRevision(int revision);
+    Tr *texts() const { return _texts; }
+    void setTexts(Tr *texts);
     BasketLinesModel *lines() { return &_lines; }
 
     bool isEmpty() const;
@@ -89,13 +112,18 @@ public:
     Q_INVOKABLE void setNote(const QString &note);
 
     // The amount dialogs: the text a dialog starts with, how its text is read, and where the
-    // number goes ("extra", "discount" (clamped to 0 ... 100) or "tips").
+    // number goes.
     Q_INVOKABLE QString startText(double value) const;
     Q_INVOKABLE double parseAmount(const QString &text) const;
-    Q_INVOKABLE void setAmount(const QString &field, double value);
+    Q_INVOKABLE void setAmount(BasketModel::Amount field, double value);
+    // The dialog of one amount: its translated title, the text it starts with and its unit.
+    Q_INVOKABLE QString amountTitle(BasketModel::Amount field) const;
+    Q_INVOKABLE QString amountStartText(BasketModel::Amount field) const;
+    Q_INVOKABLE QString amountSuffix(BasketModel::Amount field) const;
 
 Q_SIGNALS:
     void cartChanged();
+    void textsChanged();
     void changed();
 
 private:
@@ -104,5 +132,6 @@ private:
     QPointer<Cart> _cart;
     QMetaObject::Connection _cartConnection;
     BasketLinesModel _lines;
-    int _revision = 0;
+    QPointer<Tr> _texts;
+    QMetaObject::Connection _textsConnection;
 };

@@ -3,6 +3,7 @@
 #include "l10n/strings.h"
 #include "state/app_state.h"
 #include "ui/formats.h"
+#include "ui/task_runner.h"
 #include "ui/theme.h"
 
 #include <QDateTime>
@@ -12,20 +13,36 @@ CheckoutModel::CheckoutModel(QObject *parent)
     : QObject(parent)
 {}
 
-void CheckoutModel::setState(AppState *state)
+void CheckoutModel::setCart(Cart *cart)
 {
-    if (_state == state)
+    if (_cart == cart)
         return;
-    disconnect(_stateConnection);
     disconnect(_cartConnection);
+    _cart = cart;
+    if (cart)
+        _cartConnection = connect(cart, &Cart::changed, this, &CheckoutModel::changed);
+    Q_EMIT dependenciesChanged();
+    Q_EMIT changed();
+}
+
+void CheckoutModel::setAgent(AgentClient *agent)
+{
+    if (_agent == agent)
+        return;
     disconnect(_agentConnection);
-    _state = state;
-    if (state) {
-        _stateConnection = connect(state, &AppState::changed, this, &CheckoutModel::changed);
-        _cartConnection = connect(&state->cart(), &Cart::changed, this, &CheckoutModel::changed);
-        _agentConnection = connect(&state->agent(), &AgentClient::changed, this, &CheckoutModel::changed);
-    }
-    Q_EMIT stateChanged();
+    _agent = agent;
+    if (agent)
+        _agentConnection = connect(agent, &AgentClient::changed, this, &CheckoutModel::changed);
+    Q_EMIT dependenciesChanged();
+    Q_EMIT changed();
+}
+
+void CheckoutModel::setCommands(AppState *commands)
+{
+    if (_commands == commands)
+        return;
+    _commands = commands;
+    Q_EMIT dependenciesChanged();
     Q_EMIT changed();
 }
 
@@ -40,12 +57,12 @@ void CheckoutModel::setMethod(int method)
 
 bool CheckoutModel::canPay() const
 {
-    return _state && !_state->cart().isEmpty();
+    return _cart && _commands && !_cart->isEmpty();
 }
 
 double CheckoutModel::total() const
 {
-    return _state ? _state->cart().total() : 0.0;
+    return _cart ? _cart->total() : 0.0;
 }
 
 QString CheckoutModel::totalText() const
@@ -71,9 +88,9 @@ QString CheckoutModel::changeText() const
 QVariantList CheckoutModel::lines() const
 {
     QVariantList rows;
-    if (!_state)
+    if (!_cart)
         return rows;
-    for (const CartLine &line : _state->cart().lines()) {
+    for (const CartLine &line : _cart->lines()) {
         QString name = line.selection.product.name;
         const QString size = line.sizeName();
         if (!size.isEmpty())
@@ -87,7 +104,7 @@ QVariantList CheckoutModel::lines() const
 
 bool CheckoutModel::agentConnected() const
 {
-    return _state && _state->agent().state() == AgentState::connected;
+    return _agent && _agent->state() == AgentState::connected;
 }
 
 QString CheckoutModel::agentLine() const
@@ -152,12 +169,12 @@ void CheckoutModel::pay()
         // The card was charged already; only the order is missing.
         _busy = true;
         Q_EMIT changed();
-        _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0);
+        _place(true, paymentText(PayMethod::card), 0.0);
         return;
     }
 
     const PayMethod method = _method;
-    const double total = _state->cart().total();
+    const double total = _cart->total();
     const double due = amountDue(total, _parts);
     if (isCashShort(method, _cashGiven, due)) {
         Q_EMIT failed(cashShortMessage(_cashGiven, due));
@@ -168,11 +185,11 @@ void CheckoutModel::pay()
     _busy = true;
     Q_EMIT changed();
     if (method != PayMethod::card) {
-        _placeOrder(this, _state, placesPaid(method), paymentText(method), change);
+        _place(placesPaid(method), paymentText(method), change);
         return;
     }
     if (agentConnected()) {
-        _payByAgent(this, _state, QString::number(QDateTime::currentMSecsSinceEpoch()), due);
+        _payByAgent(this, _agent, _commands, QString::number(QDateTime::currentMSecsSinceEpoch()), due);
         return;
     }
     _manual = total;
@@ -192,15 +209,25 @@ void CheckoutModel::answerManualCard(bool paid)
         return;
     }
     _onCardApproved(amount);
-    _placeOrder(this, _state, true, paymentText(PayMethod::card), 0.0);
+    _place(true, paymentText(PayMethod::card), 0.0);
 }
 
-QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPointer<AppState> state,
-                                             QString id, double due)
+void CheckoutModel::_place(bool paid, const QString &paymentText, double change)
+{
+    runTask(
+        this, _commands->placeOrder(paid, paymentText),
+        [this, change](const QString &number) { _onPlaced(number, change); },
+        [this](const QString &message) { _onFailed(message); });
+}
+
+QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
+                                             QPointer<AppState> commands, QString id, double due)
 {
     AgentClient::Json answer;
     try {
-        answer = co_await state->agent().payByCard(id, due);
+        if (!agent)
+            throw std::runtime_error("Agent not connected");
+        answer = co_await agent->payByCard(id, due);
     } catch (const std::exception &error) {
         if (self)
             self->_onFailed(QString::fromUtf8(error.what()));
@@ -213,21 +240,24 @@ QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPoin
     }
     if (self)
         self->_onCardApproved(due);
-    if (state)
-        co_await _placeOrder(self, state, true, paymentText(PayMethod::card), 0.0);
+    // The card was charged: the order is placed even when the screen has closed meanwhile.
+    co_await _placeOrder(self, commands, true, paymentText(PayMethod::card), 0.0);
 }
 
-QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> state,
+QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands,
                                              bool paid, QString paymentText, double change)
 {
     QString number;
     try {
-        if (!state)
+        if (!commands)
             throw std::runtime_error("No session is open");
-        number = co_await state->placeOrder(paid, paymentText);
+        number = co_await commands->placeOrder(paid, paymentText);
     } catch (const std::exception &error) {
+        const QString message = QString::fromUtf8(error.what());
         if (self)
-            self->_onFailed(QString::fromUtf8(error.what()));
+            self->_onFailed(message);
+        else
+            TaskRunnerDetail::reportOrphanFailure(message);
         co_return;
     }
     if (self)

@@ -2,7 +2,11 @@
 
 #include "checkout_logic.h"
 
+#include "agent/agent_client.h"
+#include "domain/cart.h"
+
 #include <QColor>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -22,7 +26,10 @@ class AppState;
 class CheckoutModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    QML_ELEMENT
+    Q_PROPERTY(Cart *cart READ cart WRITE setCart NOTIFY dependenciesChanged)
+    Q_PROPERTY(AgentClient *agent READ agent WRITE setAgent NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY dependenciesChanged)
     Q_PROPERTY(int method READ method WRITE setMethod NOTIFY changed)
     Q_PROPERTY(double cashGiven READ cashGiven NOTIFY changed)
     Q_PROPERTY(int parts READ parts NOTIFY changed)
@@ -45,8 +52,12 @@ class CheckoutModel : public QObject
 public:
     explicit CheckoutModel(QObject *parent = nullptr);
 
-    AppState *state() const { return _state; }
-    void setState(AppState *state);
+    Cart *cart() const { return _cart; }
+    void setCart(Cart *cart);
+    AgentClient *agent() const { return _agent; }
+    void setAgent(AgentClient *agent);
+    AppState *commands() const { return _commands; }
+    void setCommands(AppState *commands);
 
     int method() const { return static_cast<int>(_method); }
     // While an approved card payment waits for its order, the method stays card.
@@ -89,7 +100,7 @@ public:
     Q_INVOKABLE bool isWide(double windowWidth) const { return isCheckoutWide(windowWidth); }
 
 Q_SIGNALS:
-    void stateChanged();
+    void dependenciesChanged();
     void changed();
     // An error toast.
     void failed(const QString &message);
@@ -101,16 +112,18 @@ Q_SIGNALS:
 private:
     // The steps after the operator's go-ahead. They run on when the screen closes meanwhile (an
     // approved payment still gets its order); only what they show needs the model.
-    static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AppState> state, QString id,
-                                         double due);
-    static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> state, bool paid,
+    static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
+                                         QPointer<AppState> commands, QString id, double due);
+    static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands, bool paid,
                                          QString paymentText, double change);
+    void _place(bool paid, const QString &paymentText, double change);
     void _onCardApproved(double amount);
     void _onPlaced(const QString &number, double change);
     void _onFailed(const QString &message);
 
-    QPointer<AppState> _state;
-    QMetaObject::Connection _stateConnection;
+    QPointer<Cart> _cart;
+    QPointer<AgentClient> _agent;
+    QPointer<AppState> _commands;
     QMetaObject::Connection _cartConnection;
     QMetaObject::Connection _agentConnection;
     PayMethod _method = PayMethod::card;

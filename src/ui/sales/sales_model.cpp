@@ -1,32 +1,9 @@
 #include "sales_model.h"
 
 #include "domain/pricing.h"
-
-#include <functional>
+#include "ui/task_runner.h"
 
 namespace {
-
-QCoro::Task<void> runPlaceUnpaid(QPointer<AppState> state,
-                                 std::function<void(QString, std::optional<QString>)> finish)
-{
-    QString number;
-    std::optional<QString> failure;
-    try {
-        if (!state)
-            throw std::logic_error("No session is open");
-        number = co_await state->placeOrder(false, QStringLiteral("Unpaid"));
-    } catch (const std::exception &error) {
-        // The exceptions of the data sources carry their text form in what().
-        failure = QString::fromUtf8(error.what());
-    }
-    finish(number, failure);
-}
-
-QCoro::Task<void> runRefresh(QPointer<AppState> state)
-{
-    if (state)
-        co_await state->refreshAll();
-}
 
 bool sameCatalog(const Catalog &a, const Catalog &b)
 {
@@ -37,16 +14,17 @@ bool sameCatalog(const Catalog &a, const Catalog &b)
 
 } // namespace
 
-int ProductListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+ProductListModel::ProductListModel(QObject *parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const ProductRow &row) { return row.product().id; }, &ProductListModel::_sameContent)
+{}
 
 QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
-    const Product *product = productAt(index.row());
-    if (!product || index.column() != 0)
+    const ProductRow *row = _rows.recordAt(index.row());
+    if (!row || index.column() != 0)
         return {};
+    const Product *product = &row->product();
     switch (role) {
     case ProductIdRole:
         return product->id;
@@ -54,7 +32,7 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return product->name;
     case PriceTextRole:
-        return productPriceText(*product, _service);
+        return productPriceText(*product, row->service);
     case HasOptionsRole:
         return product->hasOptions();
     default:
@@ -72,65 +50,85 @@ QHash<int, QByteArray> ProductListModel::roleNames() const
 
 const Product *ProductListModel::productAt(int row) const
 {
-    if (!_menu || row < 0 || row >= _rows.size())
-        return nullptr;
-    return &_menu->catalog().products.at(_rows.at(row));
+    const ProductRow *record = _rows.recordAt(row);
+    return record ? &record->product() : nullptr;
 }
 
-void ProductListModel::show(std::shared_ptr<const MenuIndex> menu, QList<int> rows, ServiceType service)
+void ProductListModel::show(const std::shared_ptr<const MenuIndex> &menu, const QList<int> &positions,
+                            ServiceType service)
 {
-    if (menu == _menu && rows == _rows && service == _service)
-        return;
-    bool sameProducts = _menu && rows.size() == _rows.size();
-    for (qsizetype i = 0; sameProducts && i < rows.size(); ++i) {
-        sameProducts =
-            menu->catalog().products.at(rows.at(i)).id == _menu->catalog().products.at(_rows.at(i)).id;
-    }
-    if (sameProducts) {
-        _menu = std::move(menu);
-        _rows = std::move(rows);
-        _service = service;
-        if (!_rows.isEmpty())
-            Q_EMIT dataChanged(index(0), index(count() - 1));
-        return;
-    }
-    const int before = count();
-    beginResetModel();
-    _menu = std::move(menu);
-    _rows = std::move(rows);
-    _service = service;
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
+    QList<ProductRow> rows;
+    rows.reserve(positions.size());
+    for (int position : positions)
+        rows.append(ProductRow{menu, position, service});
+    _rows.set(std::move(rows));
+}
+
+bool ProductListModel::_sameContent(const ProductRow &before, const ProductRow &after)
+{
+    // Another menu or another service type redraws the tile: its price may differ.
+    return before.menu == after.menu && before.position == after.position && before.service == after.service;
 }
 
 SalesModel::SalesModel(QObject *parent)
     : QObject(parent)
 {}
 
-void SalesModel::setState(AppState *state)
+void SalesModel::setSession(SessionData *session)
 {
-    if (_state == state)
+    if (_session == session)
         return;
-    disconnect(_stateConnection);
-    disconnect(_cartConnection);
-    _state = state;
-    if (state) {
-        _stateConnection = connect(state, &AppState::changed, this, &SalesModel::_onStateChanged);
-        _cartConnection = connect(&state->cart(), &Cart::changed, this, [this] {
-            if (_state && _state->cart().service() != _shownService)
-                _refreshProducts();
-            Q_EMIT changed();
-        });
+    for (const QMetaObject::Connection &connection : std::as_const(_sessionConnections))
+        disconnect(connection);
+    _sessionConnections.clear();
+    _session = session;
+    if (session) {
+        _sessionConnections = {
+            connect(session, &SessionData::catalogChanged, this, &SalesModel::_onCatalogChanged),
+            connect(session, &SessionData::busyChanged, this, &SalesModel::changed),
+            connect(session, &SessionData::errorChanged, this, &SalesModel::changed),
+        };
     }
-    Q_EMIT stateChanged();
-    _onStateChanged();
+    Q_EMIT dependenciesChanged();
+    _onCatalogChanged();
 }
 
-void SalesModel::_onStateChanged()
+void SalesModel::setCart(Cart *cart)
+{
+    if (_cart == cart)
+        return;
+    disconnect(_cartConnection);
+    _cart = cart;
+    if (cart)
+        _cartConnection = connect(cart, &Cart::changed, this, &SalesModel::_onCartChanged);
+    Q_EMIT dependenciesChanged();
+    _onCartChanged();
+}
+
+void SalesModel::setCommands(AppState *commands)
+{
+    if (_commands == commands)
+        return;
+    _commands = commands;
+    Q_EMIT dependenciesChanged();
+}
+
+ServiceType SalesModel::_cartService() const
+{
+    return _cart ? _cart->service() : ServiceType::delivery;
+}
+
+void SalesModel::_onCartChanged()
+{
+    if (_cartService() != _shownService)
+        _refreshProducts();
+    Q_EMIT changed();
+}
+
+void SalesModel::_onCatalogChanged()
 {
     static const Catalog none;
-    const Catalog &current = _state ? _state->catalog() : none;
+    const Catalog &current = _session ? _session->catalog() : none;
     if (!sameCatalog(current, _menu->catalog())) {
         _menu = std::make_shared<MenuIndex>(current);
         _refreshProducts();
@@ -141,25 +139,25 @@ void SalesModel::_onStateChanged()
 
 void SalesModel::_refreshProducts()
 {
-    _shownService = _state ? _state->cart().service() : ServiceType::delivery;
+    _shownService = _cartService();
     _products.show(_menu, _menu->visible(currentCategoryId(), _query), _shownService);
 }
 
-QString SalesModel::view() const
+SalesModel::View SalesModel::view() const
 {
-    if (!_state)
-        return QStringLiteral("empty");
-    const Catalog &catalog = _state->catalog();
-    if (_state->hasError() && catalog.products.isEmpty())
-        return QStringLiteral("error");
+    if (!_session)
+        return View::Empty;
+    const Catalog &catalog = _session->catalog();
+    if (_session->hasError() && catalog.products.isEmpty())
+        return View::Error;
     if (catalog.categories.isEmpty())
-        return _state->busy() ? QStringLiteral("loading") : QStringLiteral("empty");
-    return QStringLiteral("menu");
+        return _session->busy() ? View::Loading : View::Empty;
+    return View::Menu;
 }
 
 QString SalesModel::errorText() const
 {
-    return _state ? _state->errorText() : QString();
+    return _session ? _session->errorText() : QString();
 }
 
 QVariantList SalesModel::categories() const
@@ -189,22 +187,22 @@ void SalesModel::setQuery(const QString &query)
 
 int SalesModel::service() const
 {
-    return static_cast<int>(_state ? _state->cart().service() : ServiceType::delivery);
+    return static_cast<int>(_cartService());
 }
 
 void SalesModel::setService(int service)
 {
-    if (!_state || service < 0 || service > static_cast<int>(ServiceType::takeaway))
+    if (!_cart || service < 0 || service > static_cast<int>(ServiceType::takeaway))
         return;
     const auto type = static_cast<ServiceType>(service);
     // Choosing the segment already selected changes nothing.
-    if (type != _state->cart().service())
-        _state->cart().setService(type);
+    if (type != _cart->service())
+        _cart->setService(type);
 }
 
 bool SalesModel::canOrder() const
 {
-    return _state && !_state->cart().isEmpty() && !_placing;
+    return _cart && _commands && !_cart->isEmpty() && !_placing;
 }
 
 void SalesModel::selectCategory(const QString &categoryId, bool clearQuery)
@@ -221,7 +219,7 @@ void SalesModel::selectCategory(const QString &categoryId, bool clearQuery)
 
 void SalesModel::tapProduct(const QString &productId)
 {
-    if (!_state)
+    if (!_cart)
         return;
     for (const Product &product : _menu->catalog().products) {
         if (product.id != productId)
@@ -229,16 +227,16 @@ void SalesModel::tapProduct(const QString &productId)
         if (product.hasOptions())
             Q_EMIT detailsRequested(product.id, service());
         else
-            _state->cart().add(ItemSelection(product));
+            _cart->add(ItemSelection(product));
         return;
     }
 }
 
 bool SalesModel::addSelection(const QVariant &result)
 {
-    if (!_state || result.metaType() != QMetaType::fromType<ItemSelection>())
+    if (!_cart || result.metaType() != QMetaType::fromType<ItemSelection>())
         return false;
-    _state->cart().add(*static_cast<const ItemSelection *>(result.constData()));
+    _cart->add(*static_cast<const ItemSelection *>(result.constData()));
     return true;
 }
 
@@ -250,24 +248,26 @@ void SalesModel::placeUnpaid()
         return;
     _placing = true;
     Q_EMIT changed();
-    QPointer<SalesModel> self(this);
-    runPlaceUnpaid(_state, [self](const QString &number, const std::optional<QString> &failure) {
-        if (self)
-            self->_finishPlacing(number, failure);
-    });
-}
-
-void SalesModel::_finishPlacing(const QString &number, const std::optional<QString> &failure)
-{
-    _placing = false;
-    Q_EMIT changed();
-    if (failure)
-        Q_EMIT placeFailed(*failure);
-    else
-        Q_EMIT placed(number);
+    runTask(
+        this, _commands->placeOrder(false, QStringLiteral("Unpaid")),
+        [this](const QString &number) {
+            _placing = false;
+            Q_EMIT changed();
+            Q_EMIT placed(number);
+        },
+        [this](const QString &failure) {
+            _placing = false;
+            Q_EMIT changed();
+            Q_EMIT placeFailed(failure);
+        });
 }
 
 void SalesModel::retry()
 {
-    runRefresh(_state);
+    if (!_commands)
+        return;
+    runTask(
+        this, _commands->refreshAll(), [] {},
+        // A failed load shows in place as the session's error.
+        [](const QString &) {});
 }

@@ -3,19 +3,34 @@
 #include "domain/models.h"
 #include "sales_logic.h"
 #include "state/app_state.h"
+#include "state/session_data.h"
+#include "ui/keyed_list_model.h"
 
 #include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
 
-// The product tiles the grid shows: positions into one prepared menu, priced for one service type.
-class ProductListModel : public QAbstractListModel
+// One product tile: a position in a prepared menu, priced for one service type.
+struct ProductRow
+{
+    std::shared_ptr<const MenuIndex> menu;
+    int position = 0;
+    ServiceType service = ServiceType::delivery;
+
+    const Product &product() const { return menu->catalog().products.at(position); }
+};
+
+// The product tiles the grid shows. A reloaded menu or another service type redraws the tiles in
+// place; another category or search removes and inserts only the tiles that differ.
+class ProductListModel : public KeyedListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by SalesModel")
 
 public:
     enum Role
@@ -26,37 +41,35 @@ public:
         HasOptionsRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ProductListModel(QObject *parent = nullptr);
 
-    int count() const { return static_cast<int>(_rows.size()); }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Shows these positions of the menu. The same products as before (a reloaded but unchanged
-    // menu) only refresh the tiles, so the grid keeps its scroll position.
-    void show(std::shared_ptr<const MenuIndex> menu, QList<int> rows, ServiceType service);
+    // Shows these positions of the menu.
+    void show(const std::shared_ptr<const MenuIndex> &menu, const QList<int> &positions, ServiceType service);
 
     const Product *productAt(int row) const;
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
-    std::shared_ptr<const MenuIndex> _menu;
-    QList<int> _rows;
-    ServiceType _service = ServiceType::delivery;
+    static bool _sameContent(const ProductRow &before, const ProductRow &after);
+
+    KeyedRows<ProductRow> _rows;
 };
 
 // The sales screen's own state and what it shows: which view (error, loading, empty or menu), the
 // categories, the products for the chosen category or the search, the basket's service type, and
-// the taps that put products into the basket or place the order.
+// the taps that put products into the basket or place the order. It reads the session's data and
+// the basket; only its commands (placing, reloading) go through the application state.
 class SalesModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
-    // "error", "loading", "empty" or "menu".
-    Q_PROPERTY(QString view READ view NOTIFY changed)
+    QML_ELEMENT
+    Q_PROPERTY(SessionData *session READ session WRITE setSession NOTIFY dependenciesChanged)
+    Q_PROPERTY(Cart *cart READ cart WRITE setCart NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY dependenciesChanged)
+    Q_PROPERTY(SalesModel::View view READ view NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // [{id, name}] in catalogue order; changes only when another menu is loaded.
     Q_PROPERTY(QVariantList categories READ categories NOTIFY categoriesChanged)
@@ -72,12 +85,25 @@ class SalesModel : public QObject
     Q_PROPERTY(bool canOrder READ canOrder NOTIFY changed)
 
 public:
+    enum class View
+    {
+        Error,
+        Loading,
+        Empty,
+        Menu,
+    };
+    Q_ENUM(View)
+
     explicit SalesModel(QObject *parent = nullptr);
 
-    AppState *state() const { return _state; }
-    void setState(AppState *state);
+    SessionData *session() const { return _session; }
+    void setSession(SessionData *session);
+    Cart *cart() const { return _cart; }
+    void setCart(Cart *cart);
+    AppState *commands() const { return _commands; }
+    void setCommands(AppState *commands);
 
-    QString view() const;
+    View view() const;
     QString errorText() const;
     QVariantList categories() const;
     QString selectedCategoryId() const { return _selectedCategoryId; }
@@ -109,7 +135,7 @@ public:
     Q_INVOKABLE void retry();
 
 Q_SIGNALS:
-    void stateChanged();
+    void dependenciesChanged();
     void changed();
     void categoriesChanged();
     void detailsRequested(const QString &productId, int service);
@@ -117,12 +143,15 @@ Q_SIGNALS:
     void placeFailed(const QString &message);
 
 private:
-    void _onStateChanged();
+    void _onCatalogChanged();
+    void _onCartChanged();
     void _refreshProducts();
-    void _finishPlacing(const QString &number, const std::optional<QString> &failure);
+    ServiceType _cartService() const;
 
-    QPointer<AppState> _state;
-    QMetaObject::Connection _stateConnection;
+    QPointer<SessionData> _session;
+    QPointer<Cart> _cart;
+    QPointer<AppState> _commands;
+    QList<QMetaObject::Connection> _sessionConnections;
     QMetaObject::Connection _cartConnection;
     std::shared_ptr<const MenuIndex> _menu = std::make_shared<MenuIndex>();
     ProductListModel _products;

@@ -2,9 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import "../sales"
-import Olvento.Core
+import Olvento
 
 // The working frame of a session: header, the selected tab's screen, the tab bar. All four tab
 // screens live as long as the shell, so each keeps its filters and selections while hidden.
@@ -12,6 +10,7 @@ Page {
     id: shell
 
     objectName: "homeShell"
+    Accessible.name: shellModel.title
     background: Rectangle { color: Theme.background }
 
     ShellTab {
@@ -21,7 +20,10 @@ Page {
 
     ShellModel {
         id: shellModel
-        state: App
+        session: Session
+        config: Config
+        agent: Agent
+        commands: App
         onFailed: message => ApplicationWindow.window.showToast(message, true)
     }
 

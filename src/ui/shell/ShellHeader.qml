@@ -2,8 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The shell's header: brand and store, server and agent state, clock, refresh and the operator menu.
 Rectangle {
@@ -54,7 +53,7 @@ Rectangle {
                 text: header.model.title
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: "#263238"
+                color: Theme.textDark
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignLeft
@@ -80,7 +79,7 @@ Rectangle {
         }
 
         Item {
-            visible: App.busy
+            visible: Session.busy
             implicitWidth: 34
             implicitHeight: 34
 
@@ -89,7 +88,7 @@ Rectangle {
                 width: 18
                 height: 18
                 padding: 0
-                running: App.busy
+                running: Session.busy
             }
         }
 
@@ -97,7 +96,7 @@ Rectangle {
             objectName: "shellClock"
             visible: !header.narrow
             text: Formats.dateTimeOf(header.now)
-            color: "#7A8794"
+            color: Theme.grey
             Layout.leftMargin: 8
             Layout.rightMargin: 4
         }
@@ -106,9 +105,11 @@ Rectangle {
             objectName: "refreshButton"
             implicitWidth: 48
             implicitHeight: 48
-            contentItem: MaterialIcon { name: "sync"; color: "#263238" }
+            contentItem: MaterialIcon { name: "sync"; color: Theme.textDark }
             ToolTip.visible: hovered
             ToolTip.text: Tr.t("Refresh", Tr.revision)
+            Accessible.name: Tr.t("Refresh", Tr.revision)
+            Accessible.onPressAction: clicked()
             onClicked: header.model.refresh()
         }
 
@@ -118,9 +119,12 @@ Rectangle {
             implicitHeight: 48
             leftPadding: 6
             rightPadding: 6
-            ToolTip.visible: hovered && App.operatorName !== ""
-            ToolTip.text: App.operatorName
+            ToolTip.visible: hovered && Session.operatorName !== ""
+            ToolTip.text: Session.operatorName
             onClicked: operatorMenu.open()
+            // The operator's name is hidden on narrow screens; a screen reader hears it always.
+            Accessible.name: Session.operatorName !== "" ? Session.operatorName : Tr.t("Menu", Tr.revision)
+            Accessible.onPressAction: operatorButton.clicked()
 
             contentItem: RowLayout {
                 spacing: 0
@@ -141,15 +145,15 @@ Rectangle {
                     objectName: "operatorName"
                     visible: !header.narrow
                     Layout.leftMargin: 6
-                    text: App.operatorName
+                    text: Session.operatorName
                     font.weight: Font.DemiBold
-                    color: "#263238"
+                    color: Theme.textDark
                     Layout.maximumWidth: 180
                     elide: Text.ElideRight
                 }
                 MaterialIcon {
                     name: "arrow_drop_down"
-                    color: "#263238"
+                    color: Theme.textDark
                 }
             }
 
@@ -160,18 +164,19 @@ Rectangle {
                 x: operatorButton.mirrored ? 0 : operatorButton.width - width
 
                 MenuItem {
-                    text: App.operatorName
+                    text: Session.operatorName
                     enabled: false
                     height: 48
                 }
-                MenuItem { text: "English"; height: 48; onTriggered: header.model.choose("lang_en") }
-                MenuItem { text: "فارسی"; height: 48; onTriggered: header.model.choose("lang_fa") }
-                MenuItem { text: "العربية"; height: 48; onTriggered: header.model.choose("lang_ar") }
+                MenuItem { text: "English"; height: 48; onTriggered: header.model.chooseLanguage("en"); Accessible.onPressAction: clicked() }
+                MenuItem { text: "فارسی"; height: 48; onTriggered: header.model.chooseLanguage("fa"); Accessible.onPressAction: clicked() }
+                MenuItem { text: "العربية"; height: 48; onTriggered: header.model.chooseLanguage("ar"); Accessible.onPressAction: clicked() }
                 MenuItem {
                     objectName: "signOutItem"
                     text: Tr.t("Sign out", Tr.revision)
                     height: 48
-                    onTriggered: header.model.choose("out")
+                    onTriggered: header.model.signOut()
+                    Accessible.onPressAction: clicked()
                 }
             }
         }

@@ -2,8 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // The tab bar: four equal cells from the start edge, the selected one tinted, counts as red badges.
 Rectangle {
@@ -20,7 +19,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         height: 1
-        color: "#E1E7EE"
+        color: Theme.divider
     }
 
     RowLayout {
@@ -45,10 +44,14 @@ Rectangle {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 onClicked: bar.shellTab.index = index
+                Accessible.name: Tr.revision >= 0 ? bar.model.tabLabel(cell.index) : ""
+                Accessible.checkable: true
+                Accessible.checked: cell.selected
+                Accessible.onPressAction: cell.clicked()
 
                 background: Rectangle {
                     color: cell.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
-                                         : (cell.pressed ? "#F5F7FA" : "transparent")
+                                         : (cell.pressed ? Theme.mutedFill : "transparent")
                     Rectangle {
                         width: parent.width
                         height: 3
@@ -64,14 +67,14 @@ Rectangle {
 
                         MaterialIcon {
                             name: cell.modelData
-                            color: cell.selected ? Theme.primary : "#7A8794"
+                            color: cell.selected ? Theme.primary : Theme.grey
                         }
                         Label {
                             Layout.leftMargin: 8
                             Layout.fillWidth: true
                             text: Tr.revision >= 0 ? bar.model.tabLabel(cell.index) : ""
                             font.weight: Font.Bold
-                            color: cell.selected ? Theme.primary : "#263238"
+                            color: cell.selected ? Theme.primary : Theme.textDark
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
@@ -82,7 +85,7 @@ Rectangle {
                             implicitWidth: badgeText.implicitWidth + 14
                             implicitHeight: badgeText.implicitHeight + 4
                             radius: 10
-                            color: "#E53935"
+                            color: Theme.red
 
                             Label {
                                 id: badgeText

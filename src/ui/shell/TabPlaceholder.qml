@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
-import "../widgets"
-import Olvento.Core
+import Olvento
 
 // Stands in for a tab screen that is not built yet.
 Item {

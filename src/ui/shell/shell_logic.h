@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The index of the home shell's selected tab: 0 Menu, 1 Orders, 2 Tables, 3 Management. Other
 // screens switch tabs by assigning it.
 class ShellTab : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY changed)
 
 public:

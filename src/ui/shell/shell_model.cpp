@@ -3,85 +3,106 @@
 #include "l10n/strings.h"
 #include "shell_logic.h"
 #include "state/app_state.h"
+#include "ui/task_runner.h"
 #include "ui/theme.h"
-
-namespace {
-
-QCoro::Task<void> runRefresh(QPointer<AppState> state)
-{
-    co_await state->refreshAll();
-}
-
-QCoro::Task<void> runSignOut(QPointer<AppState> state)
-{
-    co_await state->signOut();
-}
-
-} // namespace
 
 ShellModel::ShellModel(QObject *parent)
     : QObject(parent)
 {}
 
-void ShellModel::setState(AppState *state)
+void ShellModel::setSession(SessionData *session)
 {
-    if (_state == state)
+    if (_session == session)
         return;
-    disconnect(_stateConnection);
-    disconnect(_agentConnection);
-    _state = state;
-    if (state) {
-        _stateConnection = connect(state, &AppState::changed, this, &ShellModel::changed);
-        _agentConnection = connect(&state->agent(), &AgentClient::changed, this, &ShellModel::changed);
+    for (const QMetaObject::Connection &connection : std::as_const(_sessionConnections))
+        disconnect(connection);
+    _sessionConnections.clear();
+    _session = session;
+    if (session) {
+        // The header and the badges show the session's names, its error and its counts.
+        for (auto signal : {&SessionData::sessionChanged, &SessionData::ordersChanged, &SessionData::tablesChanged,
+                            &SessionData::errorChanged})
+            _sessionConnections.append(connect(session, signal, this, &ShellModel::changed));
     }
-    Q_EMIT stateChanged();
+    Q_EMIT dependenciesChanged();
     Q_EMIT changed();
+}
+
+void ShellModel::setConfig(AppConfig *config)
+{
+    if (_config == config)
+        return;
+    disconnect(_configConnection);
+    _config = config;
+    if (config)
+        _configConnection = connect(config, &AppConfig::changed, this, &ShellModel::changed);
+    Q_EMIT dependenciesChanged();
+    Q_EMIT changed();
+}
+
+void ShellModel::setAgent(AgentClient *agent)
+{
+    if (_agent == agent)
+        return;
+    disconnect(_agentConnection);
+    _agent = agent;
+    if (agent)
+        _agentConnection = connect(agent, &AgentClient::changed, this, &ShellModel::changed);
+    Q_EMIT dependenciesChanged();
+    Q_EMIT changed();
+}
+
+void ShellModel::setCommands(AppState *commands)
+{
+    if (_commands == commands)
+        return;
+    _commands = commands;
+    Q_EMIT dependenciesChanged();
 }
 
 QString ShellModel::title() const
 {
-    if (!_state)
+    if (!_config || !_session)
         return QString();
-    return _state->config().brand().displayName + QStringLiteral("  ·  ") + _state->storeName();
+    return _config->brand().displayName + QStringLiteral("  ·  ") + _session->storeName();
 }
 
 int ShellModel::ordersBadge() const
 {
-    return _state ? openOrderCount(_state->orders()) : 0;
+    return _session ? openOrderCount(_session->orders()) : 0;
 }
 
 int ShellModel::tablesBadge() const
 {
-    return _state ? busyTableCount(_state->tables()) : 0;
+    return _session ? busyTableCount(_session->tables()) : 0;
 }
 
 QString ShellModel::serverLabel() const
 {
-    if (!_state)
+    if (!_session || !_config)
         return QString();
-    if (_state->mode() == SessionMode::demo)
+    if (_session->isDemo())
         return Strings::t(QStringLiteral("Demo mode"));
-    return Strings::t(QStringLiteral("Server")) + QStringLiteral(": ") +
-           serverAddressLabel(_state->config().apiBaseUrl());
+    return Strings::t(QStringLiteral("Server")) + QStringLiteral(": ") + serverAddressLabel(_config->apiBaseUrl());
 }
 
 QColor ShellModel::serverColor() const
 {
-    if (_state && _state->mode() == SessionMode::demo)
+    if (_session && _session->isDemo())
         return Theme::orange();
-    return _state && _state->hasError() ? Theme::red() : Theme::green();
+    return _session && _session->hasError() ? Theme::red() : Theme::green();
 }
 
 QString ShellModel::agentLabel() const
 {
-    if (!_state)
+    if (!_agent)
         return QString();
-    return Strings::t(QStringLiteral("Local agent")) + QStringLiteral(": ") + Strings::t(_state->agent().stateLabel());
+    return Strings::t(QStringLiteral("Local agent")) + QStringLiteral(": ") + Strings::t(_agent->stateLabel());
 }
 
 QColor ShellModel::agentColor() const
 {
-    return _state ? _state->agent().stateColor() : Theme::grey();
+    return _agent ? _agent->stateColor() : Theme::grey();
 }
 
 QString ShellModel::tabLabel(int index) const
@@ -92,27 +113,31 @@ QString ShellModel::tabLabel(int index) const
     return Strings::t(QString::fromLatin1(labels[index])).toUpper();
 }
 
-void ShellModel::choose(const QString &value)
+void ShellModel::chooseLanguage(const QString &code)
 {
-    if (!_state)
+    if (!_config)
         return;
-    if (value == QLatin1String("out")) {
-        runSignOut(_state);
+    const QList<Strings::Language> &languages = Strings::supportedLanguages();
+    const bool supported = std::any_of(languages.begin(), languages.end(),
+                                       [&code](const Strings::Language &language) { return language.code == code; });
+    if (!supported)
         return;
-    }
-    const QString code = value.mid(5);
-    if (value.startsWith(QLatin1String("lang_")) &&
-        (code == QLatin1String("en") || code == QLatin1String("fa") || code == QLatin1String("ar"))) {
-        try {
-            _state->config().setLocaleCode(code);
-        } catch (const std::exception &error) {
-            Q_EMIT failed(QString::fromUtf8(error.what()));
-        }
-    }
+    const QString failure = _config->chooseLocale(code);
+    if (!failure.isEmpty())
+        Q_EMIT failed(failure);
+}
+
+void ShellModel::signOut()
+{
+    if (!_commands)
+        return;
+    runTask(this, _commands->signOut(), [] {}, [this](const QString &failure) { Q_EMIT failed(failure); });
 }
 
 void ShellModel::refresh()
 {
-    if (_state)
-        runRefresh(_state);
+    if (!_commands)
+        return;
+    // A failed load shows as the session's error (the server dot turns red).
+    runTask(this, _commands->refreshAll(), [] {}, [this](const QString &failure) { Q_EMIT failed(failure); });
 }

@@ -5,14 +5,24 @@
 #include <QPointer>
 #include <QString>
 
+#include "agent/agent_client.h"
+#include "config/app_config.h"
 #include "state/app_state.h"
+#include "state/session_data.h"
 
-// What the home shell's header and tab bar show, derived from the application state and the agent
-// link and recomputed whenever either announces a change.
+#include <QtQmlIntegration/qqmlintegration.h>
+
+// What the home shell's header and tab bar show, derived from the session's data, the settings
+// and the agent link and recomputed whenever one of them announces a change; and the operator
+// menu's commands.
 class ShellModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
+    QML_ELEMENT
+    Q_PROPERTY(SessionData *session READ session WRITE setSession NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppConfig *config READ config WRITE setConfig NOTIFY dependenciesChanged)
+    Q_PROPERTY(AgentClient *agent READ agent WRITE setAgent NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY dependenciesChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(int ordersBadge READ ordersBadge NOTIFY changed)
     Q_PROPERTY(int tablesBadge READ tablesBadge NOTIFY changed)
@@ -24,8 +34,14 @@ class ShellModel : public QObject
 public:
     explicit ShellModel(QObject *parent = nullptr);
 
-    AppState *state() const { return _state; }
-    void setState(AppState *state);
+    SessionData *session() const { return _session; }
+    void setSession(SessionData *session);
+    AppConfig *config() const { return _config; }
+    void setConfig(AppConfig *config);
+    AgentClient *agent() const { return _agent; }
+    void setAgent(AgentClient *agent);
+    AppState *commands() const { return _commands; }
+    void setCommands(AppState *commands);
 
     // Brand name, "  ·  ", store name.
     QString title() const;
@@ -39,18 +55,24 @@ public:
 
     // The tab labels as the tab bar shows them: translated, then in capitals.
     Q_INVOKABLE QString tabLabel(int index) const;
-    // Applies a choice of the operator menu: "lang_en", "lang_fa", "lang_ar" or "out".
-    Q_INVOKABLE void choose(const QString &value);
+    // The operator menu: a language by its code (one of the supported ones; others change
+    // nothing), or signing out.
+    Q_INVOKABLE void chooseLanguage(const QString &code);
+    Q_INVOKABLE void signOut();
     Q_INVOKABLE void refresh();
 
 Q_SIGNALS:
-    void stateChanged();
+    void dependenciesChanged();
     void changed();
     // A change of settings could not be written.
     void failed(const QString &message);
 
 private:
-    QPointer<AppState> _state;
-    QMetaObject::Connection _stateConnection;
+    QPointer<SessionData> _session;
+    QPointer<AppConfig> _config;
+    QPointer<AgentClient> _agent;
+    QPointer<AppState> _commands;
+    QList<QMetaObject::Connection> _sessionConnections;
+    QMetaObject::Connection _configConnection;
     QMetaObject::Connection _agentConnection;
 };

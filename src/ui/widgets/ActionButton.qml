@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Olvento
 
 // The large main-action button. Without an action (enabled false) it turns flat grey and ignores
 // taps, so an unavailable main action stays visible.
@@ -20,17 +21,22 @@ AbstractButton {
     Layout.fillWidth: expand
     Layout.preferredHeight: buttonHeight
     focusPolicy: Qt.StrongFocus
+    // The label is drawn by the content item, so screen readers are told it here.
+    Accessible.name: label
+    // Qt Quick's own press action does nothing for buttons (Qt 6.4): a press through the
+    // accessibility interface is a tap.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     onClicked: tapped()
 
     background: Rectangle {
         radius: 10
         clip: true
         gradient: button.enabled ? fill : null
-        color: button.enabled ? button.color : "#CFD8DC"
+        color: button.enabled ? button.color : Theme.disabledFill
 
         Gradient {
             id: fill
-            GradientStop { position: 0; color: Qt.tint(button.color, "#1FFFFFFF") }
+            GradientStop { position: 0; color: Qt.tint(button.color, Theme.buttonSheen) }
             GradientStop { position: 1; color: button.color }
         }
 

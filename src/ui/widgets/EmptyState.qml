@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // The placeholder of an empty list: a large light-grey icon over a grey message.
 Item {
@@ -15,14 +16,14 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             name: parent.parent.iconName
             size: 64
-            color: "#B0BEC5"
+            color: Theme.faintIcon
         }
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: parent.parent.message
-            color: "#7A8794"
+            color: Theme.grey
             font.pixelSize: 15
         }
     }

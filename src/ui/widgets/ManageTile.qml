@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // A tile of the management grid: tinted icon over a bold title; the whole tile is tappable.
 ItemDelegate {
@@ -11,12 +12,14 @@ ItemDelegate {
     signal tapped
 
     onClicked: tapped()
+    Accessible.name: title
+    Accessible.onPressAction: if (tile.enabled) tile.clicked()
     padding: 12
 
     background: Rectangle {
         radius: 12
-        color: tile.pressed ? "#F5F7FA" : "white"
-        border.color: "#E1E7EE"
+        color: tile.pressed ? Theme.mutedFill : "white"
+        border.color: Theme.divider
         border.width: 1
     }
 
@@ -41,7 +44,7 @@ ItemDelegate {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.title
-            color: "#263238"
+            color: Theme.textDark
             font.bold: true
             wrapMode: Text.Wrap
             maximumLineCount: 2

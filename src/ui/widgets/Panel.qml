@@ -1,4 +1,5 @@
 import QtQuick
+import Olvento
 
 // The white card that frames most screen areas: rounded corners and a faint shadow.
 Item {
@@ -17,7 +18,7 @@ Item {
         anchors.margins: panel.margin
         radius: 12
         color: "white"
-        border.color: "#14000000"
+        border.color: Theme.cardBorder
         border.width: 1
     }
 
@@ -28,7 +29,7 @@ Item {
         anchors.topMargin: 2
         anchors.bottomMargin: -2
         radius: 12
-        color: "#12000000"
+        color: Theme.cardShadow
     }
 
     Item {

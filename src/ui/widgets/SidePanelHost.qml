@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Olvento.Core
+import Olvento
 
 // A modal side panel along the window's end edge (right, or left when written right to left),
 // dimming the rest of the window; a tap outside closes it without a result.
@@ -26,13 +26,19 @@ Drawer {
     interactive: false
     dragMargin: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard while open, so Escape closes it and Tab stays inside.
+    focus: true
     background: Rectangle { color: "white" }
     Material.elevation: 16
-    Overlay.modal: Rectangle { color: "#66000000" }
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
 
     contentItem: Loader {
         id: loader
+        // The drawer itself ignores Escape while it cannot be dragged (interactive: false), so the
+        // panel's content takes the keyboard and closes it without a result.
+        focus: true
+        Keys.onEscapePressed: host.finish(undefined)
         sourceComponent: host.content
         onLoaded: {
             for (const key in host.contentProperties)

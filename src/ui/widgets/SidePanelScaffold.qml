@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Olvento
 
 // The content frame of a side panel: title bar with a close button, the body, and an optional row
 // of actions sharing the width equally.
@@ -28,21 +29,23 @@ Item {
                 text: scaffold.title
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
-                color: "#263238"
+                color: Theme.textDark
                 elide: Text.ElideRight
             }
             ToolButton {
                 objectName: "sidePanelClose"
                 implicitWidth: 48
                 implicitHeight: 48
-                contentItem: MaterialIcon { name: "close"; color: "#263238" }
+                contentItem: MaterialIcon { name: "close"; color: Theme.textDark }
                 onClicked: if (scaffold.panelHost) scaffold.panelHost.finish(undefined)
+                Accessible.name: Tr.t("Close", Tr.revision)
+                Accessible.onPressAction: clicked()
             }
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: "#E1E7EE"
+            color: Theme.divider
         }
         Item {
             id: bodyArea

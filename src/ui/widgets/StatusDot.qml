@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // A coloured dot with a small grey label.
 Row {
@@ -18,7 +19,7 @@ Row {
     Label {
         anchors.verticalCenter: parent.verticalCenter
         text: parent.label
-        color: "#7A8794"
+        color: Theme.grey
         font.pixelSize: 12
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Olvento
 
 // A short floating message at the bottom of the window. A new message replaces the one showing;
 // it goes away by itself.
@@ -30,7 +31,7 @@ Popup {
 
     background: Rectangle {
         radius: 6
-        color: toast.error ? "#E53935" : "#323232"
+        color: toast.error ? Theme.red : Theme.toastBackground
     }
 
     contentItem: Label {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Below this window width screens use their narrow layouts and side panels take the whole width.
 inline constexpr double narrowWindowWidth = 700.0;
@@ -13,6 +14,8 @@ double sidePanelWidth(double windowWidth, double widthFactor = 0.42);
 class Panels : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

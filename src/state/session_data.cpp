@@ -1,0 +1,81 @@
+#include "session_data.h"
+
+QString SessionData::operatorName() const
+{
+    if (_session)
+        return _session->userDisplayName;
+    if (_mode == SessionMode::demo)
+        return QStringLiteral("Demo Manager");
+    return QString();
+}
+
+QString SessionData::storeName() const
+{
+    if (_session && !_session->tenantName.isEmpty())
+        return _session->tenantName;
+    if (_mode == SessionMode::demo)
+        return QStringLiteral("Demo Pizza & Grill");
+    return _fallbackStoreName;
+}
+
+void SessionData::setSession(SessionMode mode, std::optional<SessionInfo> session, QString fallbackStoreName)
+{
+    _mode = mode;
+    _session = std::move(session);
+    _fallbackStoreName = std::move(fallbackStoreName);
+    const bool hadCatalog = !_catalog.products.isEmpty() || !_catalog.categories.isEmpty();
+    const bool hadOrders = !_orders.isEmpty();
+    const bool hadTables = !_tables.isEmpty();
+    _catalog = Catalog();
+    _orders.clear();
+    _tables.clear();
+    Q_EMIT sessionChanged();
+    if (hadCatalog)
+        Q_EMIT catalogChanged();
+    if (hadOrders)
+        Q_EMIT ordersChanged();
+    if (hadTables)
+        Q_EMIT tablesChanged();
+}
+
+void SessionData::setFallbackStoreName(QString name)
+{
+    if (name == _fallbackStoreName)
+        return;
+    _fallbackStoreName = std::move(name);
+    Q_EMIT sessionChanged();
+}
+
+void SessionData::setCatalog(Catalog catalog)
+{
+    _catalog = std::move(catalog);
+    Q_EMIT catalogChanged();
+}
+
+void SessionData::setOrders(QList<OrderSummary> orders)
+{
+    _orders = std::move(orders);
+    Q_EMIT ordersChanged();
+}
+
+void SessionData::setTables(QList<TableInfo> tables)
+{
+    _tables = std::move(tables);
+    Q_EMIT tablesChanged();
+}
+
+void SessionData::setBusy(bool busy)
+{
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void SessionData::setError(std::optional<QString> error)
+{
+    if (error == _error)
+        return;
+    _error = std::move(error);
+    Q_EMIT errorChanged();
+}
