@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class AppConfig;
@@ -42,6 +43,9 @@ public:
     void setAccessToken(std::optional<QString> token) { _accessToken = std::move(token); }
     std::optional<qint64> tenantId() const { return _tenantId; }
     void setTenantId(std::optional<qint64> id) { _tenantId = id; }
+
+    // Called after every request the server answered with success: the server is reachable.
+    void setSuccessListener(std::function<void()> listener) { _successListener = std::move(listener); }
 
     // The server address, "/", the path without a leading "/", and the query form-encoded.
     QUrl uri(const QString &path, const ApiQuery &query = {}) const;
@@ -77,4 +81,5 @@ private:
     QNetworkAccessManager _network;
     std::optional<QString> _accessToken;
     std::optional<qint64> _tenantId;
+    std::function<void()> _successListener;
 };

@@ -567,11 +567,23 @@ TableInfo HaldorRepository::tableFromJson(const Json &element)
 
 QCoro::Task<QString> HaldorRepository::submitOrder(OrderDraft draft)
 {
-    const QString timestamp = utcTimestamp(QDateTime::currentDateTimeUtc());
+    OrderBodies bodies = orderBodies(draft, QDateTime::currentDateTimeUtc());
+    co_return co_await sendOrder(std::move(draft), std::move(bodies));
+}
 
+OrderBodies HaldorRepository::orderBodies(const OrderDraft &draft, const QDateTime &takenAt) const
+{
+    return {contractOrder(draft, storeId()), genericOrder(draft, utcTimestamp(takenAt))};
+}
+
+QCoro::Task<QString> HaldorRepository::sendOrder(OrderDraft draft, OrderBodies bodies)
+{
+    // Both forms are in the bodies; the draft is not needed. (Coroutine parameters are all named:
+    // GCC 12 mishandles unnamed ones.)
+    Q_UNUSED(draft);
     std::optional<Json> answer;
     try {
-        answer = co_await _client.post(createOrderPath, contractOrder(draft, storeId()));
+        answer = co_await _client.post(createOrderPath, bodies.primary);
     } catch (...) {
         if (!isMissingEndpoint(std::current_exception()))
             throw;
@@ -583,7 +595,7 @@ QCoro::Task<QString> HaldorRepository::submitOrder(OrderDraft draft)
         co_return number ? textOf(*number) : QString();
     }
 
-    const Json created = co_await _client.post(createGenericOrderPath, genericOrder(draft, timestamp));
+    const Json created = co_await _client.post(createGenericOrderPath, bodies.fallback);
     // The order is stored by now: whatever shape the answer has, the submission has succeeded and
     // at worst no number is shown.
     if (!created.is_object())

@@ -28,6 +28,9 @@ public:
     QCoro::Task<QList<OrderSummary>> loadOrders() override;
     QCoro::Task<QList<TableInfo>> loadTables() override;
     QCoro::Task<QString> submitOrder(OrderDraft draft) override;
+    // The contract order, and the generic order stamped with `takenAt`.
+    OrderBodies orderBodies(const OrderDraft &draft, const QDateTime &takenAt) const override;
+    QCoro::Task<QString> sendOrder(OrderDraft draft, OrderBodies bodies) override;
     QCoro::Task<void> updateOrderStatus(OrderSummary order, OrderStatus status) override;
 
     // The settings' store id when one is set, else none.

@@ -57,6 +57,7 @@ struct Terminal
         config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
         config->setAgentUrl(agent.url());
         state = std::make_unique<AppState>(*config);
+        state->setJournalFolder(dir.filePath(QStringLiteral("journal")));
         state->agent().setTimings({retryUnit, paymentWait});
     }
 
@@ -234,9 +235,13 @@ private Q_SLOTS:
         QTRY_COMPARE(t.state->agent().state(), AgentState::connected);
         QVERIFY(!t.state->agent().hasLastError());
 
-        // Paid: the order is placed with the basket it was paid for and both tickets print.
-        const auto placed = await(t.state->placeOrder(true, QStringLiteral("Card")));
+        // Paid: as the checkout does, the approval is journaled at once and the order placed from it,
+        // with the basket it was paid for; both tickets print.
+        const std::optional<qint64> approval = t.state->recordCardApproval(total, *answer);
+        QVERIFY(approval);
+        const auto placed = await(t.state->placeApprovedOrder(*approval));
         QVERIFY2(placed.ok(), qPrintable(placed.errorText()));
+        QCOMPARE(t.state->journal().entry(*approval)->state, EntryState::placed);
         QVERIFY(t.state->cart().isEmpty());
         QCOMPARE(int(t.state->orders().size()), ordersBefore + 1);
         QCOMPARE(t.state->orders().first().total, total);

@@ -71,6 +71,8 @@ enum class Ending
     fails,     // with the error text of the row; nothing changes
     fallsBack, // through the generic endpoint, as if nothing happened
     ignored,   // the failure is not the operator's concern: the command completes as usual
+    queued,    // an order that never left: kept to be sent later, its tickets under a local reference
+    uncertain, // an order that may have arrived: kept for the operator to settle, said so with the cause
 };
 
 struct Endpoint
@@ -247,6 +249,9 @@ struct Terminal
         config->setAgentUrl(agent.url());
         state = std::make_unique<AppState>(*config);
         state->api().setTimeout(requestDeadline);
+        state->setJournalFolder(dir.filePath(QStringLiteral("journal")));
+        // Waiting orders are not sent again behind the row's back.
+        state->setResendInterval(std::chrono::hours(1));
         state->agent().setTimings({10ms, 5s});
 
         server.on("POST", lookupPath, FakeReply::envelope({{"state", 1}, {"tenantId", 7}}));
@@ -415,6 +420,23 @@ Ending expectedOutcome(const Endpoint &endpoint, Fault fault)
 {
     if (fault == Fault::notFound || fault == Fault::notAllowed)
         return endpoint.whenMissing;
+    // An order is journaled before it is sent. Refused, it certainly never left; held, cut off or
+    // answered with success but an unreadable body, it may be on the server: sending it again from
+    // the basket could order it twice. Only an error answer leaves it refused, the basket kept.
+    if (endpoint.command == Command::placeOrder) {
+        switch (fault) {
+        case Fault::refused:
+            return Ending::queued;
+        case Fault::notJson:
+        case Fault::truncated:
+        case Fault::nestedTooDeep:
+        case Fault::heldPastDeadline:
+        case Fault::closedMidBody:
+            return Ending::uncertain;
+        default:
+            break;
+        }
+    }
     if (endpoint.whenMissing == Ending::ignored)
         return Ending::ignored;
     // Answers that are not read cannot have the wrong shape; any JSON will do.
@@ -570,6 +592,26 @@ private Q_SLOTS:
         }
 
         // The outcome.
+        if (outcome == Ending::uncertain) {
+            QVERIFY2(failure, "the order was not reported as unconfirmed");
+            const QList<JournalEntry> kept = t.state->journal().entries({EntryState::uncertain});
+            QCOMPARE(kept.size(), 1);
+            QVERIFY2(failure->startsWith(QStringLiteral("The server did not confirm order %1 (").arg(kept.first().reference())),
+                     qPrintable(*failure));
+            const QString cause = failure->section(QLatin1Char('('), 1).section(QStringLiteral("). It is kept"), 0, 0);
+            QVERIFY2(matches(cause, error), qPrintable(QStringLiteral("%1 is not %2").arg(cause, error)));
+            QCOMPARE(kept.first().draft.total, before.basketTotal);
+            // The journal has it; left in the basket it would be ordered twice. Nothing is printed
+            // for an order the kitchen may not get.
+            QVERIFY(t.state->cart().isEmpty());
+            Snapshot after = Snapshot::of(*t.state);
+            after.basket = before.basket;
+            after.basketTotal = before.basketTotal;
+            after.table = before.table;
+            QVERIFY(after == before);
+            QCOMPARE(t.printJobs(), 0);
+            return;
+        }
         if (outcome == Ending::fails) {
             QVERIFY2(failure, "the command did not report the fault");
             QVERIFY2(matches(*failure, error), qPrintable(QStringLiteral("%1 is not %2").arg(*failure, error)));
@@ -580,6 +622,10 @@ private Q_SLOTS:
             if (endpoint.command == Command::setStatus)
                 QCOMPARE(int(t.server.requestsTo(ordersPath).size() + t.server.requestsTo(genericOrdersPath).size()),
                          ordersRequestsBefore);
+            if (endpoint.command == Command::placeOrder) {
+                // Refused by the server: kept in the journal for another try, the basket as well.
+                QCOMPARE(t.state->journal().entries({EntryState::rejected}).size(), 1);
+            }
             return;
         }
 
@@ -615,10 +661,15 @@ private Q_SLOTS:
             }
             break;
         case Command::placeOrder:
-            // Placed: the basket is emptied and the tickets printed.
+            // Placed or queued: the basket is emptied and the tickets printed.
             QVERIFY(t.state->cart().isEmpty());
             QTRY_COMPARE(t.printJobs(), 2);
-            if (outcome == Ending::fallsBack) {
+            if (outcome == Ending::queued) {
+                const QList<JournalEntry> waiting = t.state->journal().entries({EntryState::queued});
+                QCOMPARE(waiting.size(), 1);
+                QCOMPARE(placedNumber, waiting.first().reference());
+                QCOMPARE(idsOf(t.state->orders()), before.orders);
+            } else if (outcome == Ending::fallsBack) {
                 QCOMPARE(t.server.requestsTo(createGenericOrderPath).size(), 1);
                 QCOMPARE(placedNumber, QStringLiteral("2001"));
                 QCOMPARE(t.state->orders().size(), before.orders.size() + 1);

@@ -98,6 +98,7 @@ struct StateFixture
         config->setApiBaseUrl(store.server.baseUrl());
         config->setAgentUrl(withAgent ? agent.url() : QString());
         state = std::make_unique<AppState>(*config);
+        state->setJournalFolder(dir.filePath(QStringLiteral("journal")));
         state->api().setTimeout(std::chrono::seconds(5));
         state->agent().setTimings({std::chrono::milliseconds(10), std::chrono::milliseconds(500)});
     }

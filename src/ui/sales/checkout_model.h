@@ -114,10 +114,12 @@ private:
     // approved payment still gets its order); only what they show needs the model.
     static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
                                          QPointer<AppState> commands, QString id, double due);
+    // With `approval`, the order of that journaled card payment is placed.
     static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands, bool paid,
-                                         QString paymentText, double change);
-    void _place(bool paid, const QString &paymentText, double change);
-    void _onCardApproved(double amount);
+                                         QString paymentText, double change,
+                                         std::optional<qint64> approval = std::nullopt);
+    void _place(bool paid, const QString &paymentText, double change, std::optional<qint64> approval = std::nullopt);
+    void _onCardApproved(double amount, std::optional<qint64> approval);
     void _onPlaced(const QString &number, double change);
     void _onFailed(const QString &message);
 
@@ -134,4 +136,6 @@ private:
     std::optional<double> _manual;
     // The amount of a card payment that was approved and whose order is not placed yet.
     std::optional<double> _approvedAmount;
+    // Its entry in the order journal, when it could be recorded there.
+    std::optional<qint64> _approvalEntry;
 };
