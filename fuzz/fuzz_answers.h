@@ -15,7 +15,7 @@ namespace fuzz {
 inline std::optional<Json> answerOf(const QByteArray &body)
 {
     try {
-        return ApiClient::_handle(200, "application/json", body);
+        return ApiClient::handle(ApiAnswer{200, "application/json", body});
     } catch (const ApiException &) {
         return std::nullopt;
     }

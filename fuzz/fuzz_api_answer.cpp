@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body = input.rest();
 
     try {
-        const Json value = ApiClient::_handle(status, contentType, body);
+        const Json value = ApiClient::handle(ApiAnswer{status, contentType, body});
         // A value is what callers dump into messages and tickets; it must survive that.
         (void)value.dump(-1, ' ', false, Json::error_handler_t::replace);
         fuzz::require(status >= 200 && status <= 299, "a failed status gave a value");

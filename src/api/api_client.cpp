@@ -221,15 +221,34 @@ ApiHeaders ApiClient::headers() const
 
 QCoro::Task<Json> ApiClient::get(QString path, ApiQuery query)
 {
-    co_return co_await _send("GET", uri(path, query), QByteArray());
+    Json value = handle(co_await _send("GET", uri(path, query), QByteArray()));
+    _answered();
+    co_return value;
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body)
 {
-    co_return co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump()));
+    Json value = handle(co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump())));
+    _answered();
+    co_return value;
 }
 
-QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+QCoro::Task<ApiAnswer> ApiClient::fetch(QString path, ApiQuery query)
+{
+    ApiAnswer answer = co_await _send("GET", uri(path, query), QByteArray());
+    // Read elsewhere, possibly on another thread; a success status already says the server is back.
+    if (answer.status >= 200 && answer.status < 300)
+        _answered();
+    co_return answer;
+}
+
+void ApiClient::_answered()
+{
+    if (_successListener)
+        _successListener();
+}
+
+QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers())
@@ -308,18 +327,16 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     }
     qCDebug(lcApi).noquote() << what << "answered" << status.toInt() << "in" << elapsed.elapsed() << "ms";
 
-    Json value = _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
-    if (_successListener)
-        _successListener();
-    co_return value;
+    co_return ApiAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()};
 }
 
-Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)
+Json ApiClient::handle(const ApiAnswer &answer)
 {
+    const int status = answer.status;
     Json value;
     bool unreadable = false;
-    if (!body.trimmed().isEmpty()) {
-        const auto text = decodeBody(contentType, body);
+    if (!answer.body.trimmed().isEmpty()) {
+        const auto text = decodeBody(answer.contentType, answer.body);
         if (text)
             value = parseAnswer(*text);
         if (!text || value.is_discarded()) {
@@ -354,8 +371,8 @@ Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteAr
             throw UnreadableAnswerException(QStringLiteral("The server's answer could not be read."), status,
                                QStringLiteral("Status %1, %2: the body is not JSON.")
                                    .arg(status)
-                                   .arg(contentType.isEmpty() ? QStringLiteral("no content type")
-                                                              : QString::fromLatin1(contentType)));
+                                   .arg(answer.contentType.isEmpty() ? QStringLiteral("no content type")
+                                                              : QString::fromLatin1(answer.contentType)));
         if (const Json *result = JsonRead::find(value, "result"))
             return *result;
         return value;

@@ -22,6 +22,14 @@ using ApiQuery = QList<QPair<QString, QVariant>>;
 // Request headers in the order they are sent.
 using ApiHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// An answer as it came, before its body is read: large answers are read off the GUI thread.
+struct ApiAnswer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
 // The one door to the back office: builds addresses and headers from the settings of the moment,
 // sends GET and POST with a deadline, and turns each answer into a JSON value or an ApiException.
 // It holds the session's bearer token and tenant id in memory only; neither is ever written anywhere.
@@ -53,11 +61,16 @@ public:
     ApiHeaders headers() const;
 
     // The answer's value after unwrapping the envelope; null for an empty body. Throws ApiException
-    // for an answer outside 2xx, an unsuccessful envelope or a body that is not JSON, and
-    // HttpClientException when no answer came.
+    // for an answer outside 2xx, an unsuccessful envelope or a body that is not JSON (then the
+    // UnreadableAnswerException kind, when the status said success), and HttpClientException when
+    // no answer came.
     QCoro::Task<Json> get(QString path, ApiQuery query = {});
     // Sends `body` as compact UTF-8 JSON, keys in the order they were put in.
     QCoro::Task<Json> post(QString path, Json body);
+    // A GET whose answer is handed over unread, whatever its status; throws HttpClientException
+    // when no answer came. handle() turns it into what get() gives; it may run on any thread.
+    QCoro::Task<ApiAnswer> fetch(QString path, ApiQuery query = {});
+    static Json handle(const ApiAnswer &answer);
 
     // "fa" gives "fa-IR", "ar" gives "ar", anything else "en".
     static QString languageTag(const QString &localeCode);
@@ -69,12 +82,9 @@ public:
     // does not parse, which keeps the recursive handling of JSON values on a bounded stack.
     static constexpr int maxAnswerDepth = 256;
 
-    // One answer as every request reads it: the value after unwrapping, or the ApiException for a
-    // failed status or envelope. Public so the decoding can be exercised on raw bytes alone.
-    static Json _handle(int status, const QByteArray &contentType, const QByteArray &body);
-
 private:
-    QCoro::Task<Json> _send(QByteArray verb, QUrl url, QByteArray body);
+    QCoro::Task<ApiAnswer> _send(QByteArray verb, QUrl url, QByteArray body);
+    void _answered();
 
     AppConfig &_config;
     std::chrono::milliseconds _timeout;
