@@ -2,9 +2,11 @@
 // with the basket edited in between. Reports how resident memory and the number of live QObjects
 // develop after a warm-up. Not a test: it prints figures and asserts nothing.
 //
-//   soak_orders [--orders N] [--minutes M] [--warmup N] [--every N]
+//   soak_orders [--orders N] [--minutes M] [--warmup N] [--every N] [--session N]
 //
-// With --minutes the loop runs for that long instead of a number of orders.
+// With --minutes the loop runs for that long instead of a number of orders. The demo keeps every
+// order placed, as a store's back office does, so memory grows with them; --session N signs out and
+// starts a new demo session every N orders, which tells that growth apart from a leak.
 
 #include "state/app_state.h"
 #include "support/fake_agent.h"
@@ -16,10 +18,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 // Qt's hook table (the one debugging tools use) tells of every QObject made and destroyed.
 extern Q_DECL_IMPORT quintptr qtHookData[];
@@ -55,6 +62,24 @@ qint64 residentKb()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// Heap in use in kB (large blocks the allocator maps on their own included), which unlike resident
+// memory leaves out pages the allocator holds on to; -1 where the C library does not say (only
+// glibc's mallinfo2 is asked).
+qint64 heapInUseKb()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+#else
+    return -1;
+#endif
+}
+
+QString megabytes(qint64 kb)
+{
+    return kb < 0 ? QStringLiteral("-") : QString::number(double(kb) / 1024.0, 'f', 1);
 }
 
 // Runs the event loop until the condition holds or the time is up. A heartbeat timer started in
@@ -153,6 +178,7 @@ int main(int argc, char **argv)
     const int minutes = argument(arguments, QStringLiteral("--minutes"), 0);
     const int warmup = argument(arguments, QStringLiteral("--warmup"), 200);
     const int every = argument(arguments, QStringLiteral("--every"), 200);
+    const int session = argument(arguments, QStringLiteral("--session"), 0);
 
     QTimer heartbeat;
     heartbeat.start(5);
@@ -169,6 +195,7 @@ int main(int argc, char **argv)
     std::unique_ptr<AppConfig> config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
     config->setAgentUrl(agent.url());
     AppState state(*config);
+    state.setJournalFolder(dir.filePath(QStringLiteral("journal")));
     if (!spinUntil([&] { return state.agent().state() == AgentState::connected; }, 10000)) {
         std::fprintf(stderr, "soak: the agent link did not come up\n");
         return 1;
@@ -178,12 +205,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("%8s %10s %12s %14s %10s\n", "orders", "RSS (MB)", "QObjects", "stored orders", "seconds");
+    std::printf("%8s %10s %10s %12s %14s %10s\n", "orders", "RSS (MB)", "heap (MB)", "QObjects", "stored orders",
+                "seconds");
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = qint64(minutes) * 60 * 1000;
     QRandomGenerator random(1729);
     qint64 baseRss = -1;
+    qint64 baseHeap = -1;
     qint64 baseObjects = 0;
     qint64 lowObjects = 0;
     qint64 highObjects = 0;
@@ -194,12 +223,15 @@ int main(int argc, char **argv)
     auto report = [&] {
         settle();
         const qint64 rss = residentKb();
+        const qint64 heap = heapInUseKb();
         const qint64 objects = liveObjects.load();
-        std::printf("%8d %10.1f %12lld %14lld %10.1f\n", placed, rss / 1024.0, static_cast<long long>(objects),
+        std::printf("%8d %10s %10s %12lld %14lld %10.1f\n", placed, qPrintable(megabytes(rss)),
+                    qPrintable(megabytes(heap)), static_cast<long long>(objects),
                     static_cast<long long>(state.orders().size()), clock.elapsed() / 1000.0);
         std::fflush(stdout);
         if (placed == warmup) {
             baseRss = rss;
+            baseHeap = heap;
             baseObjects = lowObjects = highObjects = objects;
         } else if (placed > warmup) {
             lowObjects = std::min(lowObjects, objects);
@@ -222,8 +254,15 @@ int main(int argc, char **argv)
         if (spinUntil([&] { return agent.receivedActions().count(QStringLiteral("print")) >= jobs; }, 10000))
             printed += jobs;
         agent.clearReceived();
-        if (placed % 100 == 0)
+        if (session > 0 && placed % session == 0) {
+            (void)finish(state.signOut());
+            if (const auto failure = finish(state.startDemo())) {
+                std::fprintf(stderr, "soak: the demo did not start again: %s\n", qPrintable(*failure));
+                return 1;
+            }
+        } else if (placed % 100 == 0) {
             (void)finish(state.refreshAll());
+        }
         if (placed == warmup || placed % every == 0)
             report();
     }
@@ -237,5 +276,7 @@ int main(int argc, char **argv)
                     "warm-up, between %lld and %lld afterwards\n",
                     warmup, (residentKb() - baseRss) / 1024.0, static_cast<long long>(baseObjects),
                     static_cast<long long>(lowObjects), static_cast<long long>(highObjects));
+    if (baseHeap >= 0)
+        std::printf("soak: heap in use grew by %.2f MB after the warm-up\n", (heapInUseKb() - baseHeap) / 1024.0);
     return failures == 0 ? 0 : 1;
 }
