@@ -421,6 +421,9 @@ EntryState AppState::failureState(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const UnreadableAnswerException &) {
+        // A success status came back, only its body was lost on the way: the order may be stored.
+        return EntryState::uncertain;
     } catch (const ApiException &) {
         return EntryState::rejected;
     } catch (const HttpClientException &error) {
