@@ -12,6 +12,11 @@ Rectangle {
     readonly property bool narrow: Panels.isNarrow(ApplicationWindow.window ? ApplicationWindow.window.width : width)
     property date now: Formats.now()
 
+    // Opens a full page above the shell.
+    function openPage(component) {
+        ApplicationWindow.window.pushPage(component, {})
+    }
+
     objectName: "shellHeader"
     color: "white"
     implicitHeight: row.implicitHeight + 16
@@ -163,6 +168,21 @@ Rectangle {
                     enabled: false
                     height: 48
                 }
+                // The report and the settings open from here until the management screen offers
+                // them as tiles.
+                MenuItem {
+                    objectName: "reportsItem"
+                    text: Tr.t("Sales overview", Tr.revision)
+                    height: 48
+                    onTriggered: header.openPage(reportsPage)
+                }
+                MenuItem {
+                    objectName: "settingsItem"
+                    text: Tr.t("Settings", Tr.revision)
+                    height: 48
+                    onTriggered: header.openPage(settingsPage)
+                }
+                MenuSeparator {}
                 MenuItem { text: "English"; height: 48; onTriggered: header.model.chooseLanguage("en") }
                 MenuItem { text: "فارسی"; height: 48; onTriggered: header.model.chooseLanguage("fa") }
                 MenuItem { text: "العربية"; height: 48; onTriggered: header.model.chooseLanguage("ar") }
@@ -174,5 +194,15 @@ Rectangle {
                 }
             }
         }
+    }
+
+    Component {
+        id: reportsPage
+        ReportsPage {}
+    }
+
+    Component {
+        id: settingsPage
+        SettingsPage {}
     }
 }

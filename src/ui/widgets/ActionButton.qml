@@ -21,6 +21,8 @@ AbstractButton {
     Layout.fillWidth: expand
     Layout.preferredHeight: buttonHeight
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: label
     onClicked: tapped()
 
     background: Rectangle {

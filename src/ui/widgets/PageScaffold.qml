@@ -12,6 +12,7 @@ Page {
     // The page's actions at the end of the bar, or on its second row when compact.
     property Component actions
     property bool compact: Panels.isNarrow(width)
+    property int titleSize: 20
     // Names for tests and tools that find the parts by objectName.
     property string backObjectName
     property string titleObjectName
@@ -63,7 +64,7 @@ Page {
                     objectName: scaffold.titleObjectName
                     Layout.fillWidth: true
                     text: scaffold.title
-                    font.pixelSize: 20
+                    font.pixelSize: scaffold.titleSize
                     font.weight: Font.DemiBold
                     color: Theme.textDark
                     elide: Text.ElideRight
