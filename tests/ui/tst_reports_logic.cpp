@@ -4,7 +4,7 @@
 
 namespace {
 
-OrderSummary order(OrderStatus status, const QString &source, ServiceType service, double total,
+OrderSummary order(OrderStatus status, const char *source, ServiceType service, double total,
                    const QList<OrderLineSummary> &lines = {})
 {
     static int next = 0;
@@ -12,20 +12,38 @@ OrderSummary order(OrderStatus status, const QString &source, ServiceType servic
     o.id = QString::number(++next);
     o.number = o.id;
     o.status = status;
-    o.source = source;
+    o.source = QString::fromUtf8(source);
     o.service = service;
     o.total = total;
     o.lines = lines;
     return o;
 }
 
-OrderLineSummary line(double qty, const QString &name, const QString &size = QString())
+OrderLineSummary line(double qty, const char *name, const char *size = "")
 {
     OrderLineSummary l;
     l.qty = qty;
-    l.name = name;
-    l.size = size;
+    l.name = QString::fromUtf8(name);
+    l.size = QString::fromUtf8(size);
     return l;
+}
+
+QStringList texts(std::initializer_list<const char *> utf8)
+{
+    QStringList out;
+    for (const char *text : utf8)
+        out << QString::fromUtf8(text);
+    return out;
+}
+
+ReportAmount amount(const char *label, double value)
+{
+    return {QString::fromUtf8(label), value};
+}
+
+ReportItem item(const char *name, double qty)
+{
+    return {QString::fromUtf8(name), qty};
 }
 
 // "label=amount" for every entry, so a table row reads like the chart it describes.
@@ -131,26 +149,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("bySource");
         QTest::addColumn<QStringList>("byType");
 
-        QTest::addRow("empty") << Orders{} << QStringList{} << QStringList{};
+        QTest::addRow("empty") << Orders{} << texts({}) << texts({});
         QTest::addRow("sources in order of first occurrence, summed")
             << Orders{order(complete, "Online", ServiceType::delivery, 12),
                       order(complete, "Local", ServiceType::collection, 40),
                       order(complete, "Online", ServiceType::delivery, 8)}
-            << QStringList{"Online=20", "Local=40"} << QStringList{"Delivery=20", "Collection=40"};
+            << texts({"Online=20", "Local=40"}) << texts({"Delivery=20", "Collection=40"});
         QTest::addRow("types by English label, first occurrence, not display order")
             << Orders{order(complete, "Local", ServiceType::takeaway, 5),
                       order(complete, "Local", ServiceType::dineIn, 7),
                       order(complete, "Local", ServiceType::takeaway, 6),
                       order(complete, "Local", ServiceType::delivery, 1)}
-            << QStringList{"Local=19"} << QStringList{"Takeaway=11", "Dine-in=7", "Delivery=1"};
+            << texts({"Local=19"}) << texts({"Takeaway=11", "Dine-in=7", "Delivery=1"});
         QTest::addRow("left-out orders make no label")
             << Orders{order(cancelled, "Phone", ServiceType::dineIn, 9),
                       order(refunded, "Kiosk", ServiceType::takeaway, 9),
                       order(complete, "Local", ServiceType::delivery, 3)}
-            << QStringList{"Local=3"} << QStringList{"Delivery=3"};
+            << texts({"Local=3"}) << texts({"Delivery=3"});
         QTest::addRow("an empty source is a label of its own")
             << Orders{order(complete, "", ServiceType::delivery, 3), order(complete, "Local", ServiceType::delivery, 4)}
-            << QStringList{"=3", "Local=4"} << QStringList{"Delivery=7"};
+            << texts({"=3", "Local=4"}) << texts({"Delivery=7"});
     }
 
     void charts()
@@ -171,13 +189,13 @@ private Q_SLOTS:
         QTest::addRow("same name across orders and sizes adds up")
             << Orders{order(complete, "A", ServiceType::delivery, 1, {line(2, "Margherita", "Large"), line(1, "Cola")}),
                       order(pending, "A", ServiceType::delivery, 1, {line(1, "Margherita", "Small"), line(3, "Cola")})}
-            << QStringList{"Margherita=3", "Cola=4"};
+            << texts({"Margherita=3", "Cola=4"});
         QTest::addRow("lines of cancelled and refunded orders are not sold")
             << Orders{order(cancelled, "A", ServiceType::delivery, 1, {line(5, "Chips")}),
                       order(refunded, "A", ServiceType::delivery, 1, {line(4, "Chips"), line(2, "Wings")}),
                       order(complete, "A", ServiceType::delivery, 1, {line(1, "Chips")})}
-            << QStringList{"Chips=1"};
-        QTest::addRow("no lines") << Orders{order(complete, "A", ServiceType::delivery, 1)} << QStringList{};
+            << texts({"Chips=1"});
+        QTest::addRow("no lines") << Orders{order(complete, "A", ServiceType::delivery, 1)} << texts({});
     }
 
     void items()
@@ -197,13 +215,13 @@ private Q_SLOTS:
             ten.append({QStringLiteral("Item %1").arg(i), double(i)});
         QTest::addRow("ten items show the eight largest, largest first")
             << ten
-            << QStringList{"Item 10=10", "Item 9=9", "Item 8=8", "Item 7=7",
-                           "Item 6=6", "Item 5=5", "Item 4=4", "Item 3=3"};
+            << texts({"Item 10=10", "Item 9=9", "Item 8=8", "Item 7=7",
+                           "Item 6=6", "Item 5=5", "Item 4=4", "Item 3=3"});
         QTest::addRow("ties keep their first-occurrence order")
-            << Items{{"Cola", 2}, {"Chips", 5}, {"Wings", 2}, {"Dip", 2}}
-            << QStringList{"Chips=5", "Cola=2", "Wings=2", "Dip=2"};
-        QTest::addRow("fewer than eight: all of them") << Items{{"Cola", 1}} << QStringList{"Cola=1"};
-        QTest::addRow("none") << Items{} << QStringList{};
+            << Items{item("Cola", 2), item("Chips", 5), item("Wings", 2), item("Dip", 2)}
+            << texts({"Chips=5", "Cola=2", "Wings=2", "Dip=2"});
+        QTest::addRow("fewer than eight: all of them") << Items{item("Cola", 1)} << texts({"Cola=1"});
+        QTest::addRow("none") << Items{} << texts({});
     }
 
     void topItems()
@@ -220,15 +238,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("fractions");
 
         QTest::addRow("half as long as the largest")
-            << Amounts{{"Online", 20}, {"Local", 40}} << 40.0 << QList<double>{0.5, 1.0};
+            << Amounts{amount("Online", 20), amount("Local", 40)} << 40.0 << QList<double>{0.5, 1.0};
         QTest::addRow("no bars when the largest is 0")
-            << Amounts{{"Online", 0}, {"Local", 0}} << 0.0 << QList<double>{0.0, 0.0};
+            << Amounts{amount("Online", 0), amount("Local", 0)} << 0.0 << QList<double>{0.0, 0.0};
         QTest::addRow("empty chart") << Amounts{} << 0.0 << QList<double>{};
         // A negative amount draws no bar and never a bar longer than its area.
         QTest::addRow("negative beside positive")
-            << Amounts{{"Refunds", -30}, {"Local", 10}} << 10.0 << QList<double>{0.0, 1.0};
+            << Amounts{amount("Refunds", -30), amount("Local", 10)} << 10.0 << QList<double>{0.0, 1.0};
         QTest::addRow("only negative amounts: largest 0, no bars")
-            << Amounts{{"A", -5}, {"B", -1}} << 0.0 << QList<double>{0.0, 0.0};
+            << Amounts{amount("A", -5), amount("B", -1)} << 0.0 << QList<double>{0.0, 0.0};
     }
 
     void bars()

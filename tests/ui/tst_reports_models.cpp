@@ -7,14 +7,14 @@
 
 namespace {
 
-OrderSummary order(const QString &id, OrderStatus status, const QString &source, ServiceType service, double total,
+OrderSummary order(const char *id, OrderStatus status, const char *source, ServiceType service, double total,
                    const QList<OrderLineSummary> &lines = {})
 {
     OrderSummary o;
-    o.id = id;
-    o.number = id;
+    o.id = QString::fromUtf8(id);
+    o.number = o.id;
     o.status = status;
-    o.source = source;
+    o.source = QString::fromUtf8(source);
     o.service = service;
     o.total = total;
     o.lines = lines;
@@ -27,6 +27,19 @@ OrderLineSummary line(double qty, const QString &name)
     l.qty = qty;
     l.name = name;
     return l;
+}
+
+OrderLineSummary line(double qty, const char *name)
+{
+    return line(qty, QString::fromUtf8(name));
+}
+
+QStringList texts(std::initializer_list<const char *> utf8)
+{
+    QStringList out;
+    for (const char *text : utf8)
+        out << QString::fromUtf8(text);
+    return out;
 }
 
 // "label|value|fraction" for every row, so a case reads like the screen.
@@ -87,9 +100,9 @@ private Q_SLOTS:
         QCOMPARE(f.report.salesText(), QStringLiteral("£60.00"));
         QCOMPARE(f.report.averageText(), QStringLiteral("£20.00"));
         // "Online" first, with a bar half as long as that of "Local".
-        QCOMPARE(rowsOf(*f.report.bySource()), (QStringList{"Online|£20.00|0.5", "Local|£40.00|1"}));
-        QCOMPARE(rowsOf(*f.report.byType()), (QStringList{"Delivery|£20.00|0.5", "Collection|£40.00|1"}));
-        QCOMPARE(rowsOf(*f.report.topItems()), (QStringList{"Cola|4 sold|0", "Margherita|3 sold|0"}));
+        QCOMPARE(rowsOf(*f.report.bySource()), texts({"Online|£20.00|0.5", "Local|£40.00|1"}));
+        QCOMPARE(rowsOf(*f.report.byType()), texts({"Delivery|£20.00|0.5", "Collection|£40.00|1"}));
+        QCOMPARE(rowsOf(*f.report.topItems()), texts({"Cola|4 sold|0", "Margherita|3 sold|0"}));
     }
 
     void negativeAmountsDrawNoBar()
@@ -97,7 +110,7 @@ private Q_SLOTS:
         Fixture f;
         f.session.setOrders({order("1", OrderStatus::complete, "Online", ServiceType::delivery, -5),
                              order("2", OrderStatus::complete, "Local", ServiceType::delivery, 0)});
-        QCOMPARE(rowsOf(*f.report.bySource()), (QStringList{"Online|-£5.00|0", "Local|£0.00|0"}));
+        QCOMPARE(rowsOf(*f.report.bySource()), texts({"Online|-£5.00|0", "Local|£0.00|0"}));
         QCOMPARE(f.report.averageText(), QStringLiteral("-£2.50"));
     }
 
@@ -118,7 +131,7 @@ private Q_SLOTS:
                              order("3", OrderStatus::complete, "Local", ServiceType::delivery, 20)});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(f.report.orderCountText(), QStringLiteral("3"));
-        QCOMPARE(rowsOf(*f.report.bySource()), (QStringList{"Online|£10.00|0.25", "Local|£40.00|1"}));
+        QCOMPARE(rowsOf(*f.report.bySource()), texts({"Online|£10.00|0.25", "Local|£40.00|1"}));
         QCOMPARE(removed.count(), 0);
         QCOMPARE(inserted.count(), 0);
         QCOMPARE(reset.count(), 0);
@@ -128,7 +141,7 @@ private Q_SLOTS:
         f.session.setOrders({order("1", OrderStatus::refunded, "Online", ServiceType::delivery, 10),
                              order("2", OrderStatus::complete, "Local", ServiceType::delivery, 20),
                              order("3", OrderStatus::complete, "Local", ServiceType::delivery, 20)});
-        QCOMPARE(rowsOf(*f.report.bySource()), (QStringList{"Local|£40.00|1"}));
+        QCOMPARE(rowsOf(*f.report.bySource()), texts({"Local|£40.00|1"}));
         QCOMPARE(removed.count(), 1);
         QCOMPARE(reset.count(), 0);
     }

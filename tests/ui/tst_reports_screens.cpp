@@ -13,14 +13,14 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-OrderSummary order(const QString &id, OrderStatus status, const QString &source, ServiceType service, double total,
+OrderSummary order(const char *id, OrderStatus status, const char *source, ServiceType service, double total,
                    const QList<OrderLineSummary> &lines = {})
 {
     OrderSummary o;
-    o.id = id;
-    o.number = id;
+    o.id = QString::fromUtf8(id);
+    o.number = o.id;
     o.status = status;
-    o.source = source;
+    o.source = QString::fromUtf8(source);
     o.service = service;
     o.total = total;
     o.lines = lines;
@@ -33,6 +33,19 @@ OrderLineSummary line(double qty, const QString &name)
     l.qty = qty;
     l.name = name;
     return l;
+}
+
+OrderLineSummary line(double qty, const char *name)
+{
+    return line(qty, QString::fromUtf8(name));
+}
+
+QStringList texts(std::initializer_list<const char *> utf8)
+{
+    QStringList out;
+    for (const char *text : utf8)
+        out << QString::fromUtf8(text);
+    return out;
 }
 
 // The terminal in demo mode with the sales report open over the shell.

@@ -130,7 +130,7 @@ private Q_SLOTS:
     void testPrintTicket()
     {
         QCOMPARE(::testPrintTicket().dump(),
-                 std::string(R"({"orderNumber":"TEST","lines":[{"qty":1,"name":"Test print","total":0}]})"));
+                 std::string("{\"orderNumber\":\"TEST\",\"lines\":[{\"qty\":1,\"name\":\"Test print\",\"total\":0}]}"));
         QCOMPARE(QString::fromLatin1(testPrintReport), s("KitchenTicket"));
     }
 

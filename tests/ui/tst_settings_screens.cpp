@@ -226,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(!page.screen.toastIsError());
 
         QTRY_COMPARE(page.printJobs().size(), 1);
-        const QByteArray ticket = R"({"orderNumber":"TEST","lines":[{"qty":1,"name":"Test print","total":0}]})";
+        const QByteArray ticket = "{\"orderNumber\":\"TEST\",\"lines\":[{\"qty\":1,\"name\":\"Test print\",\"total\":0}]}";
         const Json expected = {{"action", "print"},
                                {"reportDescription", "KitchenTicket"},
                                {"copies", 1},

@@ -67,7 +67,7 @@ void ReportsModel::recompute()
     _bySource.show(_chartRows(_report.bySource));
     _byType.show(_chartRows(_report.byType));
     QList<ReportRow> items;
-    for (const ReportItem &item : topItems(_report.byItem))
+    for (const ReportItem &item : ::topItems(_report.byItem))
         items.append({item.name, soldText(item.qty), 0});
     _topItems.show(std::move(items));
     Q_EMIT changed();
