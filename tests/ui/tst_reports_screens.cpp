@@ -40,13 +40,6 @@ OrderLineSummary line(double qty, const char *name)
     return line(qty, QString::fromUtf8(name));
 }
 
-QStringList texts(std::initializer_list<const char *> utf8)
-{
-    QStringList out;
-    for (const char *text : utf8)
-        out << QString::fromUtf8(text);
-    return out;
-}
 
 // The terminal in demo mode with the sales report open over the shell.
 struct Report
@@ -64,7 +57,8 @@ struct Report
         QMetaObject::invokeMethod(screen.find(s("operatorMenu")), "open");
         QVERIFY(QTest::qWaitFor([this] { return screen.isOpened(s("operatorMenu")); }));
         QVERIFY(screen.tap(s("reportsItem")));
-        QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("reportsPage")); }));
+        // Taps wait until the menu has gone: while it closes it still takes presses.
+        QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("reportsPage")) && screen.isClosed(s("operatorMenu")); }));
     }
 
     // Orders as a reload would bring them.

@@ -3,6 +3,7 @@
 #include "support/fake_back_office.h"
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
+#include "ui/theme.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -50,7 +51,8 @@ struct Settings
         QMetaObject::invokeMethod(screen.find(s("operatorMenu")), "open");
         QVERIFY(QTest::qWaitFor([this] { return screen.isOpened(s("operatorMenu")); }));
         QVERIFY(screen.tap(s("settingsItem")));
-        QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("settingsPage")); }));
+        // Taps wait until the menu has gone: while it closes it still takes presses.
+        QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("settingsPage")) && screen.isClosed(s("operatorMenu")); }));
     }
 
     QObject *model() const { return screen.find(s("settingsModel")); }
@@ -103,7 +105,7 @@ struct Settings
         return type("agentField", address) && tap("agentSave");
     }
 
-    bool connected() const { return screen.state().agent().state() == AgentState::connected; }
+    bool connected() { return screen.state().agent().state() == AgentState::connected; }
 
     // The print jobs the agent received.
     QList<Json> printJobs() const
@@ -347,7 +349,7 @@ private Q_SLOTS:
 
         // The page lies right to left: the back arrow at the right end.
         QQuickItem *back = page.screen.item(s("settingsBack"));
-        QVERIFY(back->mapToScene(QPointF(0, 0)).x() > page.screen.window()->width() / 2);
+        QTRY_VERIFY(back->mapToScene(QPointF(0, 0)).x() > page.screen.window()->width() / 2);
 
         // And so does the shell under it.
         QVERIFY(page.tap("settingsBack"));

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Olvento
 
 // A labelled text field with its "Save" button. The field shows what the operator typed; `edited`
-// passes every change on, `saved` the button's tap.
-ColumnLayout {
+// passes every change on, `saved` the button's tap. (A column positioner: a row layout nested in a
+// layout is not laid out again when the writing direction changes.)
+Column {
     id: field
 
     property string label
@@ -21,7 +22,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
-        Layout.fillWidth: true
+        width: parent.width
         text: field.label
         color: Theme.textMedium
         font.pixelSize: 13
@@ -29,7 +30,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignLeft
     }
     RowLayout {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: 8
 
         TextField {

@@ -48,7 +48,7 @@ PageScaffold {
     }
 
     component PanelTitle: Label {
-        Layout.fillWidth: true
+        width: parent ? parent.width : implicitWidth
         color: Theme.textDark
         font.pixelSize: 18
         font.weight: Font.DemiBold
@@ -74,14 +74,14 @@ PageScaffold {
                 objectName: "serverPanel"
                 width: body.width - body.leftPadding - body.rightPadding
 
-                ColumnLayout {
+                Column {
                     width: parent.width
                     spacing: 16
 
                     PanelTitle { text: Tr.t("Server", Tr.revision) }
 
                     SettingsLine {
-                        Layout.fillWidth: true
+                        width: parent.width
                         iconName: "dns"
                         title: settings.serverTitle
                         subtitle: settings.serverSubtitle
@@ -96,7 +96,7 @@ PageScaffold {
                         }
                     }
                     SettingsLine {
-                        Layout.fillWidth: true
+                        width: parent.width
                         iconName: "storefront"
                         title: settings.organisationTitle
                         subtitle: settings.organisationSubtitle
@@ -104,7 +104,7 @@ PageScaffold {
                         subtitleObjectName: "organisationSubtitle"
                     }
                     SettingsField {
-                        Layout.fillWidth: true
+                        width: parent.width
                         label: Tr.t("Store ID", Tr.revision)
                         hint: Tr.t("HALDOR store GUID (optional)", Tr.revision)
                         text: settings.storeText
@@ -121,7 +121,7 @@ PageScaffold {
                 objectName: "agentPanel"
                 width: body.width - body.leftPadding - body.rightPadding
 
-                ColumnLayout {
+                Column {
                     width: parent.width
                     spacing: 14
 
@@ -130,7 +130,7 @@ PageScaffold {
                         text: settings.agentTitle
                     }
                     Label {
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: Tr.t("Printing, card terminals, caller ID, scales and cash drawer go through the HALDOR agent: WinHaldorAgent on Windows, LinHaldorAgent on Linux, HaldorServer on Android (WebSocket, port 5000). Web and iOS can use an agent on the shop network.", Tr.revision)
                         color: Theme.grey
                         font.pixelSize: 13
@@ -138,7 +138,7 @@ PageScaffold {
                         horizontalAlignment: Text.AlignLeft
                     }
                     SettingsField {
-                        Layout.fillWidth: true
+                        width: parent.width
                         label: Tr.t("Agent address", Tr.revision)
                         // An address, the same in every language.
                         hint: "ws://127.0.0.1:5000"
@@ -149,7 +149,7 @@ PageScaffold {
                         onSaved: settings.saveAgent()
                     }
                     RowLayout {
-                        Layout.fillWidth: true
+                        width: parent.width
                         spacing: 12
 
                         StatusDot {
@@ -168,7 +168,7 @@ PageScaffold {
                     }
                     Flow {
                         objectName: "printerChips"
-                        Layout.fillWidth: true
+                        width: parent.width
                         visible: settings.printers.length > 0
                         spacing: 8
 
@@ -187,7 +187,7 @@ PageScaffold {
                     }
                     Flow {
                         objectName: "deviceChips"
-                        Layout.fillWidth: true
+                        width: parent.width
                         visible: settings.devices.length > 0
                         spacing: 8
 
@@ -206,7 +206,7 @@ PageScaffold {
                     }
                     Label {
                         objectName: "agentError"
-                        Layout.fillWidth: true
+                        width: parent.width
                         visible: text !== ""
                         text: settings.agentError
                         textFormat: Text.PlainText
@@ -222,14 +222,14 @@ PageScaffold {
                 objectName: "languagePanel"
                 width: body.width - body.leftPadding - body.rightPadding
 
-                ColumnLayout {
+                Column {
                     width: parent.width
                     spacing: 12
 
                     PanelTitle { text: Tr.t("Language", Tr.revision) }
 
                     Flow {
-                        Layout.fillWidth: true
+                        width: parent.width
                         spacing: 8
 
                         Repeater {
@@ -253,14 +253,14 @@ PageScaffold {
                 objectName: "brandPanel"
                 width: body.width - body.leftPadding - body.rightPadding
 
-                ColumnLayout {
+                Column {
                     width: parent.width
                     spacing: 12
 
                     PanelTitle { text: Tr.t("Brand", Tr.revision) }
 
                     RowLayout {
-                        Layout.fillWidth: true
+                        width: parent.width
                         spacing: 14
 
                         BrandLogo {

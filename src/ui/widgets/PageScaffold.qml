@@ -35,17 +35,20 @@ Page {
             color: Theme.divider
         }
 
-        ColumnLayout {
+        // A positioner, not a layout, around the bar's row: a row layout inside another layout is
+        // not laid out again when the writing direction changes while the page is open.
+        Column {
             id: bar
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
             anchors.leftMargin: 4
             anchors.rightMargin: 12
             anchors.topMargin: 6
-            anchors.bottomMargin: 6
             spacing: 4
 
             RowLayout {
-                Layout.fillWidth: true
+                width: parent.width
                 spacing: 8
 
                 ToolButton {
@@ -77,12 +80,19 @@ Page {
                     sourceComponent: scaffold.actions
                 }
             }
-            Loader {
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                active: scaffold.compact
-                visible: active
-                sourceComponent: scaffold.actions
+            Item {
+                width: parent.width
+                implicitHeight: compactActions.implicitHeight
+                visible: scaffold.compact
+
+                Loader {
+                    id: compactActions
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    active: scaffold.compact
+                    sourceComponent: scaffold.actions
+                }
             }
         }
     }
