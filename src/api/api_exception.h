@@ -28,6 +28,15 @@ private:
     QByteArray _what;
 };
 
+// A success status whose body could not be read (a proxy's page, an answer cut off). The server may
+// well have done what it was asked, so a request that changes something must not be taken as
+// refused either.
+class UnreadableAnswerException : public ApiException
+{
+public:
+    using ApiException::ApiException;
+};
+
 // The HTTP client itself failed: the server could not be reached, the connection broke, TLS was
 // refused, or no answer came within the time allowed. There is no server answer to show.
 class HttpClientException : public std::exception
@@ -39,10 +48,14 @@ public:
         timeout
     };
 
-    HttpClientException(Kind kind, QString message);
+    // `requestSent`: some of the request had gone out before the failure, so the server may have
+    // received it and acted on it. False only when the request certainly never left (refused, host
+    // not found, no route, no connection before the deadline).
+    HttpClientException(Kind kind, QString message, bool requestSent = false);
 
     Kind kind() const { return _kind; }
     bool isTimeout() const { return _kind == Kind::timeout; }
+    bool requestSent() const { return _requestSent; }
     const QString &message() const { return _message; }
     QString toString() const { return _message; }
     const char *what() const noexcept override { return _what.constData(); }
@@ -50,6 +63,7 @@ public:
 private:
     Kind _kind;
     QString _message;
+    bool _requestSent;
     QByteArray _what;
 };
 

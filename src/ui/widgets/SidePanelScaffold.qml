@@ -38,6 +38,8 @@ Item {
                 implicitHeight: 48
                 contentItem: MaterialIcon { name: "close"; color: Theme.textDark }
                 onClicked: if (scaffold.panelHost) scaffold.panelHost.finish(undefined)
+                Accessible.name: Tr.t("Close", Tr.revision)
+                Accessible.onPressAction: clicked()
             }
         }
         Rectangle {
