@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -77,17 +78,22 @@ void showTab(AppRoot &root, int index)
         tab->setProperty("index", index);
 }
 
-// Opens one of the full pages of the sales area above the shell, as the sales screen does.
-QObject *pushSalesPage(AppRoot &root, const char *file, const QVariantMap &properties = {})
+// Opens a full page of the screen module (its path under the module) above the shell.
+QObject *pushPage(AppRoot &root, const QString &path, const QVariantMap &properties = {})
 {
     inSession(root);
     QVariant page;
-    QMetaObject::invokeMethod(
-        root.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
-        Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Olvento/sales/") + QString::fromLatin1(file))),
-        Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
+    QMetaObject::invokeMethod(root.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
+                              Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Olvento/") + path)),
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
     settle(350);
     return page.value<QObject *>();
+}
+
+// Opens one of the full pages of the sales area above the shell, as the sales screen does.
+QObject *pushSalesPage(AppRoot &root, const char *file, const QVariantMap &properties = {})
+{
+    return pushPage(root, QStringLiteral("sales/") + QString::fromLatin1(file), properties);
 }
 
 Product demoProduct(AppRoot &root, const char *id)
@@ -177,6 +183,38 @@ void salesWithBasket(AppRoot &root)
     cart.selectTable(QStringLiteral("T4"));
     cart.setCustomer(QStringLiteral("Eleanor Whitcombe"), QStringLiteral("07700 900142"), QString());
     cart.setAdjustments(12.5, std::nullopt, std::nullopt, 2.0);
+}
+
+// A local agent that reports two printers and three point-of-sale devices as soon as it is asked.
+QString reportingAgentUrl()
+{
+    static QWebSocketServer *server = [] {
+        auto *s = new QWebSocketServer(QStringLiteral("agent"), QWebSocketServer::NonSecureMode, qApp);
+        if (!s->listen(QHostAddress::LocalHost, 0))
+            qFatal("The stand-in agent cannot listen");
+        QObject::connect(s, &QWebSocketServer::newConnection, s, [s] {
+            while (QWebSocket *client = s->nextPendingConnection()) {
+                client->setParent(s);
+                QObject::connect(client, &QWebSocket::textMessageReceived, client, [client](const QString &text) {
+                    if (text.contains(QStringLiteral("getprinters")))
+                        client->sendTextMessage(QStringLiteral(
+                            R"({"action":"printers","printers":[{"name":"Kitchen"},{"name":"Front counter"}]})"));
+                    else if (text.contains(QStringLiteral("pos.devices")))
+                        client->sendTextMessage(QStringLiteral(
+                            R"({"action":"pos.devices","devices":[{"name":"Till 1","code":"T1"},{"code":"T2"},{}]})"));
+                });
+            }
+        });
+        return s;
+    }();
+    return QStringLiteral("ws://127.0.0.1:%1").arg(server->serverPort());
+}
+
+// Waits a moment for the agent link to reach a state.
+void awaitAgent(AppRoot &root, AgentState wanted)
+{
+    for (int i = 0; i < 60 && root.state()->agent().state() != wanted; ++i)
+        settle(50);
 }
 
 QObject *salesPage(AppRoot &root)
@@ -332,6 +370,33 @@ QList<Screen> screens()
                  settle(50);
              if (model)
                  QMetaObject::invokeMethod(model, "pay");
+         }},
+        {QStringLiteral("reports"), [](AppRoot &root) { pushPage(root, QStringLiteral("reports/ReportsPage.qml")); }},
+        {QStringLiteral("reports-empty"),
+         [](AppRoot &root) {
+             inSession(root);
+             root.state()->data().setOrders({});
+             pushPage(root, QStringLiteral("reports/ReportsPage.qml"));
+         }},
+        {QStringLiteral("settings"), [](AppRoot &root) { pushPage(root, QStringLiteral("settings/SettingsPage.qml")); }},
+        {QStringLiteral("settings-agent"),
+         [](AppRoot &root) {
+             root.config()->setStoreId(QStringLiteral("3f2c9a10-4b7e-4d21-9a55-0c8e2f61b7aa"));
+             root.config()->setAgentUrl(reportingAgentUrl());
+             awaitAgent(root, AgentState::connected);
+             pushPage(root, QStringLiteral("settings/SettingsPage.qml"));
+         }},
+        {QStringLiteral("settings-agent-down"),
+         [](AppRoot &root) {
+             // A port nobody listens on: the link fails and keeps retrying.
+             QTcpServer closed;
+             closed.listen(QHostAddress::LocalHost, 0);
+             const quint16 port = closed.serverPort();
+             closed.close();
+             root.config()->setApiBaseUrl(QStringLiteral("https://pos.harbourgrill.example/"));
+             root.config()->setAgentUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port));
+             awaitAgent(root, AgentState::disconnected);
+             pushPage(root, QStringLiteral("settings/SettingsPage.qml"));
          }},
         {QStringLiteral("queue-indicator"), shellWithQueue},
         {QStringLiteral("queue-prompt"),

@@ -21,6 +21,7 @@ AbstractButton {
     Layout.fillWidth: expand
     Layout.preferredHeight: buttonHeight
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     // The label is drawn by the content item, so screen readers are told it here.
     Accessible.name: label
     // Qt Quick's own press action does nothing for buttons (Qt 6.4): a press through the
