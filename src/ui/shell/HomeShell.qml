@@ -42,8 +42,8 @@ Page {
             currentIndex: shellTab.index
 
             SalesPage { sheetLayer: shell }
-            TabPlaceholder { title: "Orders"; iconName: "receipt_long"; shellTab: shellTab }
-            TabPlaceholder { title: "Tables"; iconName: "table_restaurant"; shellTab: shellTab }
+            OrdersPage {}
+            TablesPage { shellTab: shellTab }
             TabPlaceholder { title: "Management"; iconName: "dashboard_customize"; shellTab: shellTab }
         }
 
