@@ -3,11 +3,21 @@
 #include "ui/theme.h"
 
 #include <QTest>
+#include <initializer_list>
 
 Q_DECLARE_METATYPE(OrderStatus)
 Q_DECLARE_METATYPE(ServiceType)
 
 namespace {
+
+// A list of texts from plain literals.
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
 
 OrderSummary order(const QString &id, const QString &source, ServiceType service, OrderStatus status)
 {
@@ -121,13 +131,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("sources");
         QTest::addColumn<QStringList>("chips");
-        QTest::addRow("no orders") << QStringList{} << QStringList{"All"};
+        QTest::addRow("no orders") << texts({}) << texts({"All"});
         QTest::addRow("first occurrence order")
-            << QStringList{"Online", "Local", "Online", "JustEat", "Local"}
-            << QStringList{"All", "Online", "Local", "JustEat"};
-        QTest::addRow("a source called All") << QStringList{"All", "Local", "All"} << QStringList{"All", "Local"};
-        QTest::addRow("case counts") << QStringList{"local", "Local"} << QStringList{"All", "local", "Local"};
-        QTest::addRow("empty source") << QStringList{"", "Local"} << QStringList{"All", "", "Local"};
+            << texts({"Online", "Local", "Online", "JustEat", "Local"})
+            << texts({"All", "Online", "Local", "JustEat"});
+        QTest::addRow("a source called All") << texts({"All", "Local", "All"}) << texts({"All", "Local"});
+        QTest::addRow("case counts") << texts({"local", "Local"}) << texts({"All", "local", "Local"});
+        QTest::addRow("empty source") << texts({"", "Local"}) << texts({"All", "", "Local"});
     }
 
     void sourceChips()
@@ -143,14 +153,14 @@ private Q_SLOTS:
     void sourceChipsFollowOrdersComingAndGoing()
     {
         QList<OrderSummary> orders = sample();
-        QCOMPARE(sourceChipValues(orders), (QStringList{"All", "Local", "Online", "JustEat"}));
+        QCOMPARE(sourceChipValues(orders), (texts({"All", "Local", "Online", "JustEat"})));
         // A newer order from a new source comes first in the list: its chip comes first too.
         orders.prepend(order(QStringLiteral("8"), QStringLiteral("UberEats"), ServiceType::delivery,
                              OrderStatus::pending));
-        QCOMPARE(sourceChipValues(orders), (QStringList{"All", "UberEats", "Local", "Online", "JustEat"}));
+        QCOMPARE(sourceChipValues(orders), (texts({"All", "UberEats", "Local", "Online", "JustEat"})));
         // The only JustEat order goes: so does its chip.
         orders.removeAt(3);
-        QCOMPARE(sourceChipValues(orders), (QStringList{"All", "UberEats", "Local", "Online"}));
+        QCOMPARE(sourceChipValues(orders), (texts({"All", "UberEats", "Local", "Online"})));
     }
 
     void statusColours_data()

@@ -8,10 +8,20 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <initializer_list>
 
 using namespace testsupport;
 
 namespace {
+
+// A list of texts from plain literals.
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
 
 OrderSummary order(const QString &id, const QString &source, ServiceType service, OrderStatus status)
 {
@@ -84,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(f.model.sourceFilter(), QStringLiteral("All"));
         QCOMPARE(f.model.serviceFilter(), -1);
         QVERIFY(!f.model.openOnly());
-        QCOMPARE(chipValues(f.model), (QStringList{"All", "Local", "Online", "JustEat"}));
-        QCOMPARE(f.model.serviceChips(), (QStringList{"Delivery", "Collection", "Dine-in", "Takeaway"}));
+        QCOMPARE(chipValues(f.model), (texts({"All", "Local", "Online", "JustEat"})));
+        QCOMPARE(f.model.serviceChips(), (texts({"Delivery", "Collection", "Dine-in", "Takeaway"})));
     }
 
     // A reload in which one order changed its status redraws that row only: no reset, no rows
@@ -128,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(shownIds(*f.model.orders()), QStringLiteral("6 1 2 3 4 5"));
-        QCOMPARE(chipValues(f.model), (QStringList{"All", "UberEats", "Local", "Online", "JustEat"}));
+        QCOMPARE(chipValues(f.model), (texts({"All", "UberEats", "Local", "Online", "JustEat"})));
     }
 
     void filterTaps_data()
@@ -191,7 +201,7 @@ private Q_SLOTS:
         QList<OrderSummary> reloaded = sample();
         reloaded.removeAt(2);
         f.session.setOrders(reloaded);
-        QCOMPARE(chipValues(f.model), (QStringList{"All", "Local", "Online"}));
+        QCOMPARE(chipValues(f.model), (texts({"All", "Local", "Online"})));
         QCOMPARE(f.model.sourceFilter(), QStringLiteral("JustEat"));
         QCOMPARE(f.model.orders()->count(), 0);
         // The order comes back: so do its chip and its row.
@@ -301,7 +311,7 @@ private Q_SLOTS:
         QStringList buttons;
         for (const QVariant &action : viewer.actions())
             buttons.append(action.toMap().value(QStringLiteral("label")).toString());
-        QCOMPARE(buttons, (QStringList{"Decline", "Accept", "Complete"}));
+        QCOMPARE(buttons, (texts({"Decline", "Accept", "Complete"})));
 
         // Anything but an order leaves the viewer empty.
         viewer.setOrder(QVariant(42));

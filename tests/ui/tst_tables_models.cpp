@@ -7,8 +7,18 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <initializer_list>
 
 namespace {
+
+// A list of texts from plain literals.
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
 
 TableInfo table(const char *id, TableShape shape, TableState state, double openTotal, const char *floor = "Ground Floor")
 {
@@ -47,7 +57,7 @@ struct TablesFixture
         model.setShellTab(&shellTab);
     }
 
-    QVariant at(int row, int role) const { return model.tables()->data(model.tables()->index(row), role); }
+    QVariant at(int row, int role) { return model.tables()->data(model.tables()->index(row), role); }
 };
 
 } // namespace
@@ -89,7 +99,7 @@ private Q_SLOTS:
             labels.append(entry.toMap().value(QStringLiteral("label")).toString());
             colours.append(entry.toMap().value(QStringLiteral("color")).value<QColor>().rgba());
         }
-        QCOMPARE(labels, (QStringList{"Free", "Busy", "Reserved"}));
+        QCOMPARE(labels, (texts({"Free", "Busy", "Reserved"})));
         QCOMPARE(colours, (QList<QRgb>{0xFF3DB24B, 0xFFE53935, 0xFFFB8C00}));
     }
 
