@@ -88,6 +88,9 @@ private Q_SLOTS:
         QCOMPARE(f.at(3, TableListModel::SeatsTextRole).toString(), QString());
         QCOMPARE(f.at(3, TableListModel::OpenTotalTextRole).toString(), QString());
         QCOMPARE(f.at(3, TableListModel::BlockWidthRole).toDouble(), 60.0);
+        // What a screen reader says beside the name.
+        QCOMPARE(f.at(1, TableListModel::DescriptionRole).toString(), QStringLiteral("4 seats, Busy, £46.50"));
+        QCOMPARE(f.at(3, TableListModel::DescriptionRole).toString(), QStringLiteral("Busy"));
     }
 
     void legendInOrder()

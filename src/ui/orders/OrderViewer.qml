@@ -15,6 +15,11 @@ SidePanelScaffold {
     // The order (OrderListModel.order()); set once, when the panel opens.
     property var order
 
+    // The window's toast, reached through this item (a model is not an item and has no window).
+    function showToast(message, error) {
+        ApplicationWindow.window.showToast(message, error)
+    }
+
     objectName: "orderViewer"
     title: viewerModel.title
 
@@ -26,7 +31,7 @@ SidePanelScaffold {
         commands: App
         revision: Tr.revision
         onSucceeded: if (viewer.panelHost) viewer.panelHost.finish(undefined)
-        onFailed: message => ApplicationWindow.window.showToast(message, true)
+        onFailed: message => viewer.showToast(message, true)
     }
 
     actions: [
@@ -181,10 +186,8 @@ SidePanelScaffold {
 
     // A status button, shown when the order's status offers its change.
     component StatusButton: ActionButton {
-        id: button
-
         required property int status
-        readonly property var action: {
+        readonly property var offer: {
             const actions = viewerModel.actions
             for (let i = 0; i < actions.length; ++i) {
                 if (actions[i].status === status)
@@ -194,10 +197,10 @@ SidePanelScaffold {
         }
 
         objectName: "statusButton" + status
-        visible: action !== null
+        visible: offer !== null
         buttonHeight: 56
-        label: action ? action.label : ""
-        color: action ? action.color : Theme.grey
+        label: offer ? offer.label : ""
+        color: offer ? offer.color : Theme.grey
         onTapped: viewerModel.changeStatus(status)
     }
 

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -7,6 +6,7 @@ import Olvento
 
 // The "Orders" tab: the filter bar over the loaded orders, as a table from 1000 wide and as rows
 // below, and the order viewer that opens from either. The filters live as long as the shell.
+// (No bound components here: the window creates the viewer in its own context.)
 Item {
     id: page
 

@@ -9,6 +9,11 @@ import Olvento
 Page {
     id: shell
 
+    // The window's toast, reached through this item (a model is not an item and has no window).
+    function showToast(message, error) {
+        ApplicationWindow.window.showToast(message, error)
+    }
+
     objectName: "homeShell"
     background: Rectangle { color: Theme.background }
 
@@ -23,7 +28,7 @@ Page {
         config: Config
         agent: Agent
         commands: App
-        onFailed: message => ApplicationWindow.window.showToast(message, true)
+        onFailed: message => shell.showToast(message, true)
     }
 
     ColumnLayout {

@@ -19,7 +19,7 @@ AbstractButton {
     required property bool stool
     required property string seatsText
     required property string openTotalText
-    required property string stateText
+    required property string description
     required property real areaWidth
     required property real areaHeight
     required property TablesModel floorModel
@@ -32,7 +32,7 @@ AbstractButton {
     width: box.width
     height: box.height
     text: name
-    Accessible.description: [seatsText, stateText, openTotalText].filter(part => part !== "").join(", ")
+    Accessible.description: description
     focusPolicy: Qt.StrongFocus
 
     background: Item {

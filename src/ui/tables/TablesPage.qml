@@ -13,6 +13,11 @@ Item {
     // The shell's selected tab: a chosen table switches it to "Menu".
     property ShellTab shellTab
 
+    // The window's toast, reached through this item (a model is not an item and has no window).
+    function showToast(message, error) {
+        ApplicationWindow.window.showToast(message, error)
+    }
+
     objectName: "tablesPage"
 
     TablesModel {
@@ -23,7 +28,7 @@ Item {
         cart: Basket
         shellTab: page.shellTab
         revision: Tr.revision
-        onChosen: message => ApplicationWindow.window.showToast(message, false)
+        onChosen: message => page.showToast(message, false)
     }
 
     EmptyState {

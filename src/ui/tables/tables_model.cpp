@@ -41,6 +41,15 @@ QVariant TableListModel::data(const QModelIndex &index, int role) const
         return showsOpenTotal(*table) ? money(table->openTotal) : QString();
     case StateTextRole:
         return Strings::t(tableStateLabel(table->state));
+    case DescriptionRole: {
+        QStringList parts;
+        if (showsSeats(*table))
+            parts.append(seatsText(table->seats));
+        parts.append(Strings::t(tableStateLabel(table->state)));
+        if (showsOpenTotal(*table))
+            parts.append(money(table->openTotal));
+        return parts.join(QStringLiteral(", "));
+    }
     default:
         return {};
     }
@@ -54,7 +63,7 @@ QHash<int, QByteArray> TableListModel::roleNames() const
             {BlockWidthRole, "blockWidth"},   {BlockHeightRole, "blockHeight"},
             {RadiusRole, "radius"},           {StoolRole, "stool"},
             {SeatsTextRole, "seatsText"},     {OpenTotalTextRole, "openTotalText"},
-            {StateTextRole, "stateText"}};
+            {StateTextRole, "stateText"},     {DescriptionRole, "description"}};
 }
 
 void TableListModel::show(QList<TableInfo> tables)
@@ -65,7 +74,7 @@ void TableListModel::show(QList<TableInfo> tables)
 void TableListModel::retranslate()
 {
     if (_rows.size() > 0)
-        Q_EMIT dataChanged(index(0), index(_rows.size() - 1), {SeatsTextRole, StateTextRole});
+        Q_EMIT dataChanged(index(0), index(_rows.size() - 1), {SeatsTextRole, StateTextRole, DescriptionRole});
 }
 
 bool TableListModel::_sameContent(const TableInfo &before, const TableInfo &after)
@@ -168,9 +177,11 @@ void TablesModel::choose(int row)
         return;
     const QString name = table->name;
     _cart->setTable(name);
+    // The toast is asked for while this screen is still the one shown (a hidden tab no longer
+    // reaches its window); it stays up over the sales screen the tab switch brings.
+    Q_EMIT chosen(tableChosenText(name));
     if (_shellTab)
         _shellTab->setIndex(0);
-    Q_EMIT chosen(tableChosenText(name));
 }
 
 void TablesModel::_onTablesChanged()

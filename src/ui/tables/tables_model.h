@@ -38,6 +38,8 @@ public:
         SeatsTextRole,
         OpenTotalTextRole,
         StateTextRole,
+        // For screen readers: seats, state and open amount, those that apply, joined by ", ".
+        DescriptionRole,
     };
 
     explicit TableListModel(QObject *parent = nullptr);
