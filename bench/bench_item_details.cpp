@@ -38,17 +38,18 @@ struct DetailsSession
             std::abort();
     }
 
-    // Everything the screen's bindings read after a change.
+    // Everything the pills and the price line show after a change (the pills read only the rows
+    // their lists report as changed; this reads them all).
     int redraw()
     {
         int sink = model.priceText().size() + model.selectedSizeId().size() + model.missingGroupId().size();
-        const int revision = model.revision();
         const QList<AddonGroup> &groups = model.editor()->product().groups;
         for (int g = 0; g < groups.size(); ++g) {
             for (int a = 0; a < groups.at(g).addons.size(); ++a) {
-                sink += model.isOn(g, a, revision) ? 1 : 0;
-                sink += model.shownQty(g, a, revision);
-                sink += model.addonPrice(g, a, revision).size();
+                const AddonRow *row = model.addon(g, a);
+                sink += row->on ? 1 : 0;
+                sink += row->qty;
+                sink += row->priceText.size();
             }
         }
         return sink;

@@ -42,6 +42,8 @@ endif()
 
 # The windowing system plugins: chosen by the desktop session at run time, seen by no scanner.
 list(APPEND _packages qt6-qpa-plugins)
+# The order journal's SQLite driver: a Qt SQL plugin, loaded by name at run time.
+list(APPEND _packages libqt6sql6-sqlite)
 list(REMOVE_DUPLICATES _packages)
 list(SORT _packages)
 

@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -18,6 +20,41 @@ namespace {
 struct LaterDeleter
 {
     void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// A request body that can be read only once. When a connection breaks after a request went out and
+// before its answer, Qt sends the request again by itself (also a POST), and the server may already
+// have acted on the first one: an order would be placed twice. With a body it cannot rewind, Qt
+// fails the request instead, and the caller decides.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data)
+        : _data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return _position >= _data.size() && QIODevice::atEnd(); }
+    qint64 bytesAvailable() const override { return _data.size() - _position + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(_data.size()) - _position);
+        if (count <= 0)
+            return _position >= _data.size() ? -1 : 0;
+        std::memcpy(data, _data.constData() + _position, size_t(count));
+        _position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray _data;
+    qint64 _position = 0;
 };
 
 QString statusMessage(int status)
@@ -163,33 +200,81 @@ ApiHeaders ApiClient::headers() const
 
 QCoro::Task<Json> ApiClient::get(QString path, ApiQuery query)
 {
-    co_return co_await _send("GET", uri(path, query), QByteArray());
+    Json value = handle(co_await _send("GET", uri(path, query), QByteArray()));
+    _answered();
+    co_return value;
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body)
 {
-    co_return co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump()));
+    Json value = handle(co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump())));
+    _answered();
+    co_return value;
 }
 
-QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+QCoro::Task<ApiAnswer> ApiClient::fetch(QString path, ApiQuery query)
+{
+    ApiAnswer answer = co_await _send("GET", uri(path, query), QByteArray());
+    // Read elsewhere, possibly on another thread; a success status already says the server is back.
+    if (answer.status >= 200 && answer.status < 300)
+        _answered();
+    co_return answer;
+}
+
+void ApiClient::_answered()
+{
+    if (_successListener)
+        _successListener();
+}
+
+QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers())
         request.setRawHeader(name, value);
 
     // Deleted later: the coroutine resumes from inside the reply's own finished() signal.
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(verb == "GET" ? _network.get(request)
-                                                                     : _network.post(request, body));
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply;
+    if (verb == "GET") {
+        reply.reset(_network.get(request));
+    } else {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *device = new OneShotBody(body);
+        reply.reset(_network.post(request, device));
+        device->setParent(reply.get());
+    }
+
+    // Whether any of the request went out decides, for a failure, whether the server may have acted
+    // on it. The network thread reports progress through queued signals, so the deadline aborts
+    // through the queue as well: reports posted before it are counted first.
+    struct Exchange
+    {
+        bool sent = false;
+        bool timedOut = false;
+    };
+    const auto exchange = std::make_shared<Exchange>();
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [exchange](qint64 sent, qint64) {
+        if (sent > 0)
+            exchange->sent = true;
+    });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [exchange] { exchange->sent = true; });
 
     // The deadline covers the whole exchange, not only silence between bytes: a server that trickles
     // its answer is cut off all the same.
     const auto timeout = _timeout;
-    bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [exchange, r = reply.get()] {
+        QMetaObject::invokeMethod(
+            r,
+            [exchange, r] {
+                if (r->isFinished())
+                    return;
+                exchange->timedOut = true;
+                r->abort();
+            },
+            Qt::QueuedConnection);
     });
     deadline.start(timeout);
 
@@ -201,11 +286,13 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     // Only the method and the path: headers carry the token, bodies the password, and the query
     // is nobody's business in a log.
     const QString what = QString::fromLatin1(verb) + QLatin1Char(' ') + url.path();
-    if (timedOut) {
-        qCWarning(lcApi).noquote() << what << "timed out after" << elapsed.elapsed() << "ms";
+    if (exchange->timedOut) {
+        qCWarning(lcApi).noquote() << what << "timed out after" << elapsed.elapsed() << "ms"
+                                   << (exchange->sent ? "(request sent)" : "(request not sent)");
         throw HttpClientException(
             HttpClientException::Kind::timeout,
-            QStringLiteral("The server did not answer within %1 seconds.").arg(secondsText(timeout)));
+            QStringLiteral("The server did not answer within %1 seconds.").arg(secondsText(timeout)),
+            exchange->sent);
     }
 
     // Errors below the content range are the transport's own (refused, host not found, TLS, proxy):
@@ -213,18 +300,20 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
-        qCWarning(lcApi).noquote() << what << "failed before an answer, network error" << int(error);
-        throw HttpClientException(HttpClientException::Kind::network, reply->errorString());
+        qCWarning(lcApi).noquote() << what << "failed before an answer, network error" << int(error)
+                                   << (exchange->sent ? "(request sent)" : "(request not sent)");
+        throw HttpClientException(HttpClientException::Kind::network, reply->errorString(), exchange->sent);
     }
     qCDebug(lcApi).noquote() << what << "answered" << status.toInt() << "in" << elapsed.elapsed() << "ms";
 
-    co_return _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
+    co_return ApiAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()};
 }
 
-Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)
+Json ApiClient::handle(const ApiAnswer &answer)
 {
+    const int status = answer.status;
     Json value;
-    if (const auto text = decodeBody(contentType, body))
+    if (const auto text = decodeBody(answer.contentType, answer.body))
         value = Json::parse(text->toStdString(), nullptr, false);
     if (value.is_discarded())
         value = nullptr;

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class AppConfig;
@@ -20,6 +21,14 @@ class AppConfig;
 using ApiQuery = QList<QPair<QString, QVariant>>;
 // Request headers in the order they are sent.
 using ApiHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// An answer as it came, before its body is read: large answers are read off the GUI thread.
+struct ApiAnswer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
 
 // The one door to the back office: builds addresses and headers from the settings of the moment,
 // sends GET and POST with a deadline, and turns each answer into a JSON value or an ApiException.
@@ -43,6 +52,9 @@ public:
     std::optional<qint64> tenantId() const { return _tenantId; }
     void setTenantId(std::optional<qint64> id) { _tenantId = id; }
 
+    // Called after every request the server answered with success: the server is reachable.
+    void setSuccessListener(std::function<void()> listener) { _successListener = std::move(listener); }
+
     // The server address, "/", the path without a leading "/", and the query form-encoded.
     QUrl uri(const QString &path, const ApiQuery &query = {}) const;
     // The headers every request carries, in order.
@@ -53,6 +65,10 @@ public:
     QCoro::Task<Json> get(QString path, ApiQuery query = {});
     // Sends `body` as compact UTF-8 JSON, keys in the order they were put in.
     QCoro::Task<Json> post(QString path, Json body);
+    // A GET whose answer is handed over unread, whatever its status; throws HttpClientException
+    // when no answer came. handle() turns it into what get() gives; it may run on any thread.
+    QCoro::Task<ApiAnswer> fetch(QString path, ApiQuery query = {});
+    static Json handle(const ApiAnswer &answer);
 
     // "fa" gives "fa-IR", "ar" gives "ar", anything else "en".
     static QString languageTag(const QString &localeCode);
@@ -61,12 +77,13 @@ public:
     static QByteArray formEncode(const QString &text);
 
 private:
-    QCoro::Task<Json> _send(QByteArray verb, QUrl url, QByteArray body);
-    static Json _handle(int status, const QByteArray &contentType, const QByteArray &body);
+    QCoro::Task<ApiAnswer> _send(QByteArray verb, QUrl url, QByteArray body);
+    void _answered();
 
     AppConfig &_config;
     std::chrono::milliseconds _timeout;
     QNetworkAccessManager _network;
     std::optional<QString> _accessToken;
     std::optional<qint64> _tenantId;
+    std::function<void()> _successListener;
 };

@@ -14,9 +14,10 @@ QString ApiException::toString() const
     return _message;
 }
 
-HttpClientException::HttpClientException(Kind kind, QString message)
+HttpClientException::HttpClientException(Kind kind, QString message, bool requestSent)
     : _kind(kind)
     , _message(std::move(message))
+    , _requestSent(requestSent)
     , _what(_message.toUtf8())
 {}
 

@@ -39,10 +39,14 @@ public:
         timeout
     };
 
-    HttpClientException(Kind kind, QString message);
+    // `requestSent`: some of the request had gone out before the failure, so the server may have
+    // received it and acted on it. False only when the request certainly never left (refused, host
+    // not found, no route, no connection before the deadline).
+    HttpClientException(Kind kind, QString message, bool requestSent = false);
 
     Kind kind() const { return _kind; }
     bool isTimeout() const { return _kind == Kind::timeout; }
+    bool requestSent() const { return _requestSent; }
     const QString &message() const { return _message; }
     QString toString() const { return _message; }
     const char *what() const noexcept override { return _what.constData(); }
@@ -50,6 +54,7 @@ public:
 private:
     Kind _kind;
     QString _message;
+    bool _requestSent;
     QByteArray _what;
 };
 

@@ -1,10 +1,14 @@
 #include "app_state.h"
 
+#include "api/api_exception.h"
+#include "data/background_read.h"
 #include "data/demo_data.h"
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
 #include "l10n/strings.h"
 #include "logging/log_categories.h"
+
+#include <QCoroSignal>
 
 namespace {
 
@@ -40,7 +44,48 @@ QCoro::Task<LoadResult<T>> settle(QCoro::Task<T> task)
     co_return result;
 }
 
+// Texts are built outside the coroutines: GCC 12 mis-compiles QStringLiteral in a coroutine body.
+QString cardText()
+{
+    return QStringLiteral("Card");
+}
+
+std::runtime_error notInJournal()
+{
+    return std::runtime_error("The order is not in the journal.");
+}
+
+std::runtime_error discardedOrder()
+{
+    return std::runtime_error("The order was discarded.");
+}
+
+std::runtime_error alreadySending()
+{
+    return std::runtime_error("The order is being sent.");
+}
+
+// Out of the coroutines for the same reason.
+void logDelivery(const JournalEntry &entry, EntryState state, const QString &number, const std::exception_ptr &failure)
+{
+    const QString payment = entry.payment.paid ? QStringLiteral("paid by %1").arg(entry.payment.method)
+                                               : QStringLiteral("unpaid");
+    if (state == EntryState::placed)
+        qCInfo(lcState).noquote() << "Order" << number << "placed (journal" << entry.reference() + QLatin1String("):")
+                                  << entry.draft.lines.size() << "lines, total" << entry.draft.total << payment;
+    else
+        qCWarning(lcState).noquote() << "Order" << entry.reference() << "is" << valueName(state) << "-"
+                                     << failureText(failure);
+}
+
 } // namespace
+
+UncertainOrderError::UncertainOrderError(QString reference, QString cause)
+    : _message(QStringLiteral("The server did not confirm order %1 (%2). It is kept in the queue: check whether it "
+                              "arrived before sending it again.")
+                   .arg(reference, cause))
+    , _what(_message.toUtf8())
+{}
 
 AppState::AppState(AppConfig &config, QObject *parent)
     : QObject(parent)
@@ -55,6 +100,15 @@ AppState::AppState(AppConfig &config, QObject *parent)
     _agent->configure(_config.agentUrl());
     _data.setFallbackStoreName(_config.tenancyName());
     connect(&_config, &AppConfig::changed, this, &AppState::_onConfig);
+
+    _journal = std::make_unique<OrderJournal>();
+    _journalFolder = OrderJournal::defaultFolder();
+    _resendTimer.setInterval(defaultResendInterval);
+    connect(&_resendTimer, &QTimer::timeout, this, &AppState::_requestResend);
+    // Any answer from the back office means it can be reached again: waiting orders go then. Queued,
+    // so the resend never starts inside another request's completion.
+    _api->setSuccessListener(
+        [this] { QMetaObject::invokeMethod(this, &AppState::_requestResend, Qt::QueuedConnection); });
 }
 
 AppState::~AppState() = default;
@@ -77,12 +131,38 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
                              std::optional<SessionInfo> session)
 {
     ++_sessionSerial;
+    if (_repository)
+        _repository->supersedeLoads();
     _repository = std::move(repository);
     _cart->clear();
+    _openJournal(mode);
     _data.setSession(mode, std::move(session), _config.tenancyName());
     qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
                               << (_data.session() ? QStringLiteral("organisation \"%1\"").arg(_data.session()->tenantName)
                                                   : QString());
+    _requestResend();
+}
+
+void AppState::_openJournal(SessionMode mode)
+{
+    ++_journalSerial;
+    _basketOf.clear();
+    // Before the session is announced, so screens that open with it already see what waits.
+    _journal->open(_journalFolder, mode == SessionMode::demo
+                                       ? OrderJournal::demoFileName()
+                                       : OrderJournal::fileNameFor(_config.apiBaseUrl(), _config.tenancyName()));
+    if (!_journal->problem().isEmpty())
+        qCWarning(lcState).noquote() << "Order journal:" << _journal->problem();
+    const JournalPending pending = _journal->pending();
+    if (pending.any())
+        qCInfo(lcState).noquote() << "Order journal holds" << pending.queued << "waiting," << pending.uncertain
+                                  << "unconfirmed," << pending.rejected << "refused," << pending.paidUnplaced
+                                  << "paid without an order";
+}
+
+void AppState::setResendInterval(std::chrono::milliseconds interval)
+{
+    _resendTimer.setInterval(interval);
 }
 
 QCoro::Task<void> AppState::testConnection(QString address)
@@ -163,7 +243,9 @@ QCoro::Task<void> AppState::refreshAll()
     const std::exception_ptr failure = catalog.failure ? catalog.failure
                                        : orders.failure ? orders.failure
                                                         : tables.failure;
-    if (failure) {
+    if (isSuperseded(failure)) {
+        // A newer refresh took over the reading; its data will be the one shown.
+    } else if (failure) {
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
             _data.setError(failureText(failure));
@@ -196,7 +278,7 @@ QCoro::Task<void> AppState::refreshOrders()
     const quint64 serial = ++_loadSerial;
 
     LoadResult<QList<OrderSummary>> orders = co_await settle(repository->loadOrders());
-    if (sessionSerial != _sessionSerial)
+    if (sessionSerial != _sessionSerial || isSuperseded(orders.failure))
         co_return;
     if (orders.failure) {
         _data.setError(failureText(orders.failure));
@@ -215,14 +297,294 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     const OrderDraft draft = _cart->toDraft(paid, paymentMethod);
     const QList<CartLine> submitted = _cart->lines();
 
-    const QString number = co_await repository->submitOrder(draft);
-    qCInfo(lcState).noquote() << "Order" << number << "placed:" << draft.lines.size() << "lines, total" << draft.total
-                              << (paid ? QStringLiteral("paid by %1").arg(paymentMethod) : QStringLiteral("unpaid"));
-    _printTickets(number, draft);
-    // The operator may have rung up more while the order was on its way; only what went stays out.
-    _cart->clearSubmitted(submitted);
-    co_await refreshOrders();
-    co_return number;
+    // Orders already waiting go first: a new one queues behind them, so the server gets them in
+    // the order they were taken.
+    const bool behindOthers = _journal->queuedCount() > 0;
+    const OrderBodies bodies = repository->orderBodies(draft, _journal->now());
+    JournalPayment payment;
+    payment.method = paymentMethod;
+    payment.paid = paid;
+    // Journaled as on its way at once: one durable commit before it leaves, not two. Should the
+    // terminal stop before it left, the order is found uncertain, never lost.
+    const std::optional<qint64> id = _journal->add(behindOthers ? EntryState::queued : EntryState::sending, draft,
+                                                   bodies.primary, bodies.fallback, payment);
+    if (!id) {
+        // Nothing to keep it in: sent as it is, and a failure is the operator's to retry.
+        const QString number = co_await repository->sendOrder(draft, bodies);
+        _printTickets(number, draft);
+        _cart->clearSubmitted(submitted);
+        co_await refreshOrders();
+        co_return number;
+    }
+    _basketOf.insert(*id, submitted);
+    if (behindOthers) {
+        const QString reference = _queueLocally(*_journal->entry(*id));
+        _requestResend();
+        co_return reference;
+    }
+    co_return co_await _placeEntry(*id, repository, true);
+}
+
+std::optional<qint64> AppState::recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer)
+{
+    const OrderDraft draft = _cart->toDraft(true, cardText());
+    const OrderBodies bodies = _repository ? _repository->orderBodies(draft, _journal->now()) : OrderBodies();
+    const std::optional<qint64> id =
+        _journal->add(EntryState::approved, draft, bodies.primary, bodies.fallback,
+                      JournalPayment{cardText(), true, amount, std::move(terminalAnswer)});
+    if (id)
+        _basketOf.insert(*id, _cart->lines());
+    return id;
+}
+
+QCoro::Task<QString> AppState::placeApprovedOrder(qint64 entryId)
+{
+    const std::optional<JournalEntry> entry = _journal->entry(entryId);
+    if (!entry)
+        throw notInJournal();
+    switch (entry->state) {
+    case EntryState::placed:
+        co_return entry->number;
+    case EntryState::queued:
+    case EntryState::sending:
+        // On its way already.
+        co_return entry->reference();
+    case EntryState::uncertain:
+        throw UncertainOrderError(entry->reference(), entry->error);
+    case EntryState::discarded:
+        throw discardedOrder();
+    case EntryState::approved:
+    case EntryState::rejected:
+        break;
+    }
+    // Like any new order, it does not overtake orders that wait already.
+    if (entry->state == EntryState::approved && _journal->queuedCount() > 0 &&
+        _journal->setState(entryId, EntryState::queued)) {
+        const QString reference = _queueLocally(*_journal->entry(entryId));
+        _requestResend();
+        co_return reference;
+    }
+    co_return co_await sendAgain(entryId);
+}
+
+QCoro::Task<QString> AppState::sendAgain(qint64 entryId)
+{
+    if (!_repository)
+        throw std::logic_error("No session is open");
+    const std::optional<JournalEntry> entry = _journal->entry(entryId);
+    if (!entry)
+        throw notInJournal();
+    if (entry->state == EntryState::placed)
+        co_return entry->number;
+    if (entry->state == EntryState::discarded)
+        throw discardedOrder();
+    if (entry->state == EntryState::sending)
+        throw alreadySending();
+    co_return co_await _placeEntry(entryId, _repository, false);
+}
+
+bool AppState::confirmPlaced(qint64 entryId, QString number)
+{
+    const std::optional<JournalEntry> entry = _journal->entry(entryId);
+    // Only an order that may have reached the server can be there.
+    if (!entry || (entry->state != EntryState::uncertain && entry->state != EntryState::rejected &&
+                   entry->state != EntryState::queued))
+        return false;
+    if (!_journal->markPlaced(entryId, number.trimmed()))
+        return false;
+    // This terminal never printed it: the kitchen has not seen it.
+    if (!entry->printed && _printTickets(number.trimmed(), entry->draft))
+        _journal->markPrinted(entryId);
+    if (const auto lines = _basketOf.find(entryId); lines != _basketOf.end()) {
+        _cart->clearSubmitted(*lines);
+        _basketOf.erase(lines);
+    }
+    return true;
+}
+
+bool AppState::discardEntry(qint64 entryId)
+{
+    const std::optional<JournalEntry> entry = _journal->entry(entryId);
+    if (!entry || entry->state == EntryState::sending || entry->state == EntryState::placed ||
+        entry->state == EntryState::discarded)
+        return false;
+    _basketOf.remove(entryId);
+    return _journal->setState(entryId, EntryState::discarded, entry->error);
+}
+
+JournalPending AppState::pendingOnLeave() const
+{
+    return _journal->pending();
+}
+
+EntryState AppState::failureState(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &) {
+        return EntryState::rejected;
+    } catch (const HttpClientException &error) {
+        return error.requestSent() ? EntryState::uncertain : EntryState::queued;
+    } catch (...) {
+        // Nothing says the request did not leave.
+        return EntryState::uncertain;
+    }
+}
+
+QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_ptr<PosRepository> repository,
+                                                   bool claimed)
+{
+    Delivery delivery;
+    const std::optional<JournalEntry> entry = _journal->entry(entryId);
+    if (!entry || (entry->state == EntryState::sending) != claimed) {
+        delivery.state = entry ? EntryState::sending : EntryState::rejected;
+        delivery.failure = std::make_exception_ptr(entry ? alreadySending() : notInJournal());
+        co_return delivery;
+    }
+    const quint64 journal = _journalSerial;
+    // Nothing leaves before the journal says it is on its way: after a crash it is then known that
+    // the server may have it.
+    if (!claimed && !_journal->startSending(entryId)) {
+        delivery.state = entry->state;
+        delivery.failure = std::make_exception_ptr(std::runtime_error(_journal->problem().toStdString()));
+        co_return delivery;
+    }
+    // Named, not a braced temporary: GCC 12 destroys aggregate temporaries of a co_await twice.
+    OrderBodies bodies;
+    bodies.primary = entry->body;
+    bodies.fallback = entry->fallbackBody;
+    try {
+        delivery.number = co_await repository->sendOrder(entry->draft, std::move(bodies));
+        delivery.state = EntryState::placed;
+    } catch (...) {
+        delivery.failure = std::current_exception();
+        delivery.state = failureState(delivery.failure);
+    }
+    if (journal != _journalSerial)
+        co_return delivery;
+    if (delivery.state == EntryState::placed)
+        _journal->markPlaced(entryId, delivery.number);
+    else
+        _journal->setState(entryId, delivery.state, failureText(delivery.failure));
+    logDelivery(*entry, delivery.state, delivery.number, delivery.failure);
+    co_return delivery;
+}
+
+QCoro::Task<QString> AppState::_placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed)
+{
+    const quint64 journal = _journalSerial;
+    const Delivery delivery = co_await _deliver(entryId, repository, claimed);
+    if (journal != _journalSerial) {
+        // The session ended meanwhile; the operator still learns how it went.
+        if (delivery.failure)
+            std::rethrow_exception(delivery.failure);
+        co_return delivery.number;
+    }
+    const std::optional<JournalEntry> entry = _journal->entry(entryId);
+    if (entry && delivery.state == EntryState::placed) {
+        if (!entry->printed && _printTickets(delivery.number, entry->draft))
+            _journal->markPrinted(entryId);
+        if (const auto lines = _basketOf.find(entryId); lines != _basketOf.end()) {
+            _cart->clearSubmitted(*lines);
+            _basketOf.erase(lines);
+        }
+        co_await refreshOrders();
+        co_return delivery.number;
+    }
+    if (entry && delivery.state == EntryState::queued)
+        co_return _queueLocally(*entry);
+    if (entry && delivery.state == EntryState::uncertain) {
+        // The journal holds it now; left in the basket it would be ordered twice.
+        if (const auto lines = _basketOf.find(entryId); lines != _basketOf.end()) {
+            _cart->clearSubmitted(*lines);
+            _basketOf.erase(lines);
+        }
+        throw UncertainOrderError(entry->reference(), failureText(delivery.failure));
+    }
+    std::rethrow_exception(delivery.failure);
+}
+
+QString AppState::_queueLocally(const JournalEntry &entry)
+{
+    const QString reference = entry.reference();
+    if (!entry.printed && _printTickets(reference, entry.draft))
+        _journal->markPrinted(entry.id);
+    if (const auto lines = _basketOf.find(entry.id); lines != _basketOf.end()) {
+        _cart->clearSubmitted(*lines);
+        _basketOf.erase(lines);
+    }
+    _updateResendTimer();
+    Q_EMIT orderQueued(reference);
+    return reference;
+}
+
+void AppState::_requestResend()
+{
+    if (_resending) {
+        _resendRequested = true;
+        return;
+    }
+    if (_data.mode() != SessionMode::haldor || !_repository || _journal->waitingCount() == 0) {
+        _updateResendTimer();
+        return;
+    }
+    // Runs on by itself; it never throws.
+    resendQueued();
+}
+
+void AppState::_updateResendTimer()
+{
+    if (_data.mode() == SessionMode::haldor && _journal->waitingCount() > 0) {
+        if (!_resendTimer.isActive())
+            _resendTimer.start();
+    } else {
+        _resendTimer.stop();
+    }
+}
+
+QCoro::Task<void> AppState::resendQueued()
+{
+    if (_resending) {
+        // The round under way goes on with whatever waits; this ends with it.
+        _resendRequested = true;
+        co_await qCoro(this, &AppState::resendFinished);
+        co_return;
+    }
+    if (_data.mode() != SessionMode::haldor || !_repository)
+        co_return;
+    const std::shared_ptr<PosRepository> repository = _repository;
+    const quint64 journal = _journalSerial;
+    _resending = true;
+    bool anyPlaced = false;
+    do {
+        _resendRequested = false;
+        while (journal == _journalSerial) {
+            const std::optional<JournalEntry> next = _journal->nextQueued();
+            if (!next)
+                break;
+            const Delivery delivery = co_await _deliver(next->id, repository, false);
+            if (journal != _journalSerial)
+                break;
+            if (delivery.state == EntryState::placed) {
+                anyPlaced = true;
+                // Its kitchen ticket went out when it was queued, unless the agent was away then.
+                if (!next->printed && _printTickets(delivery.number, next->draft))
+                    _journal->markPrinted(next->id);
+                continue;
+            }
+            // One the server refuses does not hold up the others; anything else means the server
+            // cannot be relied on yet, and the rest wait for the next sign of it.
+            if (delivery.state != EntryState::rejected)
+                break;
+        }
+    } while (_resendRequested && journal == _journalSerial);
+    _resending = false;
+    if (journal == _journalSerial) {
+        _updateResendTimer();
+        if (anyPlaced)
+            co_await refreshOrders();
+    }
+    Q_EMIT resendFinished();
 }
 
 QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus status)
@@ -240,8 +602,15 @@ QCoro::Task<void> AppState::signOut()
     if (_data.mode() == SessionMode::haldor)
         co_await _auth->logout();
     ++_sessionSerial;
+    if (_repository)
+        _repository->supersedeLoads();
     _repository.reset();
     _cart->clear();
+    // What was not sent stays in the journal for the next session with this server and organisation.
+    ++_journalSerial;
+    _basketOf.clear();
+    _resendTimer.stop();
+    _journal->close();
     _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
     qCInfo(lcState) << "Signed out";
 }
@@ -272,12 +641,13 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
     return record;
 }
 
-void AppState::_printTickets(const QString &number, const OrderDraft &draft)
+bool AppState::_printTickets(const QString &number, const OrderDraft &draft)
 {
     if (_agent->state() != Agent::AgentState::connected)
-        return;
+        return false;
     const nlohmann::ordered_json record = ticketRecord(number, draft);
-    _agent->print(record, QStringLiteral("KitchenTicket"));
+    const bool sent = _agent->print(record, QStringLiteral("KitchenTicket"));
     if (draft.paid)
         _agent->print(record, QStringLiteral("Receipt58m"));
+    return sent;
 }

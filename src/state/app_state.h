@@ -9,9 +9,13 @@
 #include "domain/cart.h"
 #include "domain/models.h"
 #include "session_data.h"
+#include "state/order_journal.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -25,6 +29,9 @@ class AppState : public QObject
     Q_OBJECT
 
 public:
+    // How often orders waiting for the back office are tried again while some wait.
+    static constexpr std::chrono::milliseconds defaultResendInterval{30000};
+
     // Uses the config for the whole run; it must outlive the state.
     explicit AppState(AppConfig &config, QObject *parent = nullptr);
     ~AppState() override;
@@ -34,6 +41,12 @@ public:
     AuthApi &auth() { return *_auth; }
     AgentClient &agent() { return *_agent; }
     Cart &cart() { return *_cart; }
+    OrderJournal &journal() { return *_journal; }
+
+    // Where the journals are kept (the per-user data folder unless set); applies from the next session.
+    void setJournalFolder(QString folder) { _journalFolder = std::move(folder); }
+    QString journalFolder() const { return _journalFolder; }
+    void setResendInterval(std::chrono::milliseconds interval);
 
     // The session's loaded data, read-only for everyone but this object.
     SessionData &data() { return _data; }
@@ -61,26 +74,73 @@ public:
     QCoro::Task<void> startDemo();
     QCoro::Task<void> refreshAll();
     QCoro::Task<void> refreshOrders();
-    // The number of the placed order. Throws when the data source refuses it; the basket is kept.
+    // Journals the basket as an order and sends it. Gives the server's number; or, when the back
+    // office cannot be reached, queues the order, prints its kitchen ticket with the local reference,
+    // gives that reference and announces orderQueued(). Throws when the server refuses it (the basket
+    // is kept) and when it may or may not have arrived (UncertainOrderError; the order waits in the
+    // journal for the operator, the basket is cleared of it).
     QCoro::Task<QString> placeOrder(bool paid, QString paymentMethod);
+    // Journals a card payment the moment it is approved, bound to the basket as it is now; the entry
+    // its order is then placed from (placeApprovedOrder), none when the journal cannot record it.
+    std::optional<qint64> recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer);
+    // Places the order of an approved payment (of this run or one left by an earlier run) without
+    // charging again; outcomes as placeOrder. After a rejection it may be called again. An order that
+    // may already be on the server is refused: the operator settles it in the queue.
+    QCoro::Task<QString> placeApprovedOrder(qint64 entryId);
+    // The operator's "Send again" for a rejected, uncertain or waiting order, or an approved payment.
+    QCoro::Task<QString> sendAgain(qint64 entryId);
+    // The operator's "It is there": the server has the order under `number`; nothing is sent.
+    bool confirmPlaced(qint64 entryId, QString number);
+    // Gives an order up (kept in the journal as discarded). Screens confirm first, and for a paid order
+    // say that the payment must be refunded.
+    bool discardEntry(qint64 entryId);
+    // Sends the waiting orders, oldest first, one at a time, until one cannot get through.
+    QCoro::Task<void> resendQueued();
+    // What would stay behind in the journal if the session ended now; screens confirm signing out and
+    // closing the window when there is any.
+    JournalPending pendingOnLeave() const;
     QCoro::Task<void> setOrderStatus(OrderSummary order, OrderStatus status);
     QCoro::Task<void> signOut();
 
     // The ticket record the agent prints for a placed order (kitchen ticket and receipt).
     static nlohmann::ordered_json ticketRecord(const QString &number, const OrderDraft &draft);
 
+    // What a failed sending attempt makes of an order: queued when the request certainly never left,
+    // rejected when the server answered with an error, uncertain otherwise.
+    static EntryState failureState(const std::exception_ptr &failure);
+
 Q_SIGNALS:
     // A settings change has been applied: the texts' language is current and the agent link
     // follows the new address.
     void settingsApplied();
+    // An order was kept to be sent later; its tickets carry `reference`.
+    void orderQueued(const QString &reference);
+    // A round of sending waiting orders ended.
+    void resendFinished();
 
 private:
+    struct Delivery
+    {
+        EntryState state = EntryState::queued;
+        QString number;
+        std::exception_ptr failure;
+    };
 
     void _onConfig();
     void _applyLocale();
     void _startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
                        std::optional<SessionInfo> session);
-    void _printTickets(const QString &number, const OrderDraft &draft);
+    // True when the kitchen ticket went to the agent.
+    bool _printTickets(const QString &number, const OrderDraft &draft);
+    void _openJournal(SessionMode mode);
+    // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
+    // caller journaled it as being sent already.
+    QCoro::Task<Delivery> _deliver(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
+    // Sends an entry and carries out what follows from the outcome for the operator waiting on it.
+    QCoro::Task<QString> _placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
+    QString _queueLocally(const JournalEntry &entry);
+    void _requestResend();
+    void _updateResendTimer();
 
     AppConfig &_config;
     std::unique_ptr<ApiClient> _api;
@@ -102,4 +162,28 @@ private:
     quint64 _appliedTablesSerial = 0;
     quint64 _appliedOrdersSerial = 0;
     int _runningRefreshes = 0;
+
+    std::unique_ptr<OrderJournal> _journal;
+    QString _journalFolder;
+    // Counts journal openings: an answer that arrives after its journal was closed is not written
+    // into another one (its entry stays "sending" and is found uncertain when that journal reopens).
+    quint64 _journalSerial = 0;
+    // Basket lines behind entries taken from the basket in this run, cleared when their order is kept.
+    QHash<qint64, QList<CartLine>> _basketOf;
+    QTimer _resendTimer;
+    bool _resending = false;
+    bool _resendRequested = false;
+};
+
+// The order may or may not have reached the server; it waits in the journal for the operator.
+class UncertainOrderError : public std::exception
+{
+public:
+    UncertainOrderError(QString reference, QString cause);
+    const QString &message() const { return _message; }
+    const char *what() const noexcept override { return _what.constData(); }
+
+private:
+    QString _message;
+    QByteArray _what;
 };

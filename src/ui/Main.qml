@@ -75,6 +75,8 @@ ApplicationWindow {
         id: pages
         objectName: "pageStack"
         anchors.fill: parent
+        // A page pushed above the screen takes the keyboard, so Escape and Tab work on it at once.
+        focus: true
         initialItem: Loader {
             id: screen
             objectName: "screenRoot"

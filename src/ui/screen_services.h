@@ -74,6 +74,22 @@ public:
     }
 };
 
+// The terminal's order journal: what waits to be sent or needs the operator, read-only for screens.
+struct OrderJournalForeign
+{
+    Q_GADGET
+    QML_FOREIGN(OrderJournal)
+    QML_NAMED_ELEMENT(Journal)
+    QML_SINGLETON
+
+public:
+    static OrderJournal *create(QQmlEngine *, QJSEngine *engine)
+    {
+        AppState *state = ScreenServices::current().state;
+        return ScreenServicesDetail::shared(engine, state ? &state->journal() : nullptr);
+    }
+};
+
 struct AppConfigForeign
 {
     Q_GADGET

@@ -127,7 +127,8 @@ const QStringList &expectedKeys()
         QStringLiteral("Paid"),
         QStringLiteral("Loading\u2026"),
         QStringLiteral("Remove"),
-        QStringLiteral("Add"),
+        QStringLiteral("Decrease quantity"),
+        QStringLiteral("Increase quantity"),
         QStringLiteral("Percent"),
         QStringLiteral("Amount"),
         QStringLiteral("Store ID"),
@@ -195,7 +196,7 @@ private Q_SLOTS:
     void expectedKeysAreDistinct()
     {
         const QStringList &keys = expectedKeys();
-        QCOMPARE(keys.size(), 123);
+        QCOMPARE(keys.size(), 124);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         QVERIFY(agentSentence().startsWith(QStringLiteral("Printing, card terminals")));
     }

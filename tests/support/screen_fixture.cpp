@@ -107,6 +107,8 @@ ScreenFixture::ScreenFixture(QSize size)
     _root = std::make_unique<AppRoot>(_dir.filePath(QStringLiteral("settings.ini")));
     if (!_root->start())
         qFatal("The terminal did not start: %s", qPrintable(_root->startupError()));
+    // Each fixture keeps its order journals to itself.
+    _root->state()->setJournalFolder(_dir.filePath(QStringLiteral("journal")));
     window()->show();
     if (!QTest::qWaitForWindowExposed(window()))
         qWarning("The window was not exposed");

@@ -4,6 +4,7 @@
 #include "ui/sales/item_details_logic.h"
 #include "ui/sales/item_details_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -367,27 +368,41 @@ private Q_SLOTS:
         QCOMPARE(model.groups().size(), 4);
         const QVariantMap toppings = model.groups().at(2).toMap();
         QCOMPARE(toppings.value(s("multiple")).toBool(), true);
-        const QVariantList addons = toppings.value(s("addons")).toList();
-        QCOMPARE(addons.at(0).toMap().value(s("color")).value<QColor>().rgba(), QRgb(0xFF2E9D48));
-        QCOMPARE(addons.at(6).toMap().value(s("color")).value<QColor>().rgba(), QRgb(0xFF0A6CFF));
+        auto *toppingList = qvariant_cast<AddonListModel *>(toppings.value(s("addons")));
+        QVERIFY(toppingList);
+        QAbstractItemModelTester tester(toppingList, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(toppingList->data(toppingList->index(0), AddonListModel::ColorRole).value<QColor>().rgba(),
+                 QRgb(0xFF2E9D48));
+        QCOMPARE(toppingList->data(toppingList->index(6), AddonListModel::ColorRole).value<QColor>().rgba(),
+                 QRgb(0xFF0A6CFF));
 
         QSignalSpy changed(&model, &ItemDetailsModel::changed);
         QSignalSpy refused(&model, &ItemDetailsModel::refused);
         QSignalSpy accepted(&model, &ItemDetailsModel::accepted);
-        const int revision = model.revision();
+        auto *dipList = qvariant_cast<AddonListModel *>(model.groups().at(3).toMap().value(s("addons")));
+        QVERIFY(dipList);
+        QSignalSpy dipRows(dipList, &QAbstractItemModel::dataChanged);
+        QSignalSpy toppingRows(toppingList, &QAbstractItemModel::dataChanged);
         model.tap(3, 0); // garlic dip on
-        QVERIFY(model.revision() > revision);
         QCOMPARE(changed.count(), 1);
-        QVERIFY(model.isOn(3, 0));
-        QCOMPARE(model.shownQty(3, 0), 1);
-        QCOMPARE(model.shownQty(0, 0), 0); // the crust is on, but a single group shows no quantity
+        // Only the garlic dip's pill is redrawn; the other groups' pills are left alone.
+        QCOMPARE(dipRows.count(), 1);
+        QCOMPARE(dipRows.at(0).at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(dipRows.at(0).at(1).value<QModelIndex>().row(), 0);
+        QCOMPARE(toppingRows.count(), 0);
+        QVERIFY(model.addon(3, 0)->on);
+        QCOMPARE(model.addon(3, 0)->qty, 1);
+        QCOMPARE(model.addon(0, 0)->qty, 0); // the crust is on, but a single group shows no quantity
         model.step(3, 0, +1);
-        QCOMPARE(model.shownQty(3, 0), 2);
+        QCOMPARE(model.addon(3, 0)->qty, 2);
+        QCOMPARE(dipList->data(dipList->index(0), AddonListModel::QtyRole).toInt(), 2);
         QCOMPARE(model.priceText(), s("£9.10"));
-        QCOMPARE(model.addonPrice(0, 3), s("+£1.50")); // stuffed crust, small
-        QCOMPARE(model.addonPrice(0, 0), QString());   // classic crust costs nothing
+        QCOMPARE(model.addon(0, 3)->priceText, s("+£1.50")); // stuffed crust, small
+        QCOMPARE(model.addon(0, 0)->priceText, QString());   // classic crust costs nothing
         model.selectSize(s("l"));
-        QCOMPARE(model.addonPrice(0, 3), s("+£2.50"));
+        QCOMPARE(model.addon(0, 3)->priceText, s("+£2.50"));
+        QVERIFY(!model.addon(0, 99));
+        QVERIFY(!model.addon(-1, 0));
 
         model.tap(2, 0); // mushrooms
         model.tap(2, 1); // onions

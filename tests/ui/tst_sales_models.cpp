@@ -210,9 +210,11 @@ private Q_SLOTS:
         QCOMPARE(cart.service(), ServiceType::dineIn);
 
         // A new language re-reads the labels.
+        Tr texts;
+        basket.setTexts(&texts);
         changes.clear();
         Strings::setCurrentLocale(QStringLiteral("fa"));
-        basket.setRevision(1);
+        texts.refresh();
         QCOMPARE(changes.count(), 1);
         QCOMPARE(basket.barLabel().left(Strings::t(QStringLiteral("Basket")).size()),
                  Strings::t(QStringLiteral("Basket")));

@@ -20,6 +20,8 @@ ToolButton {
     contentItem: MaterialIcon { name: "translate"; color: Theme.textDark }
     ToolTip.visible: hovered
     ToolTip.text: Tr.t("Language", Tr.revision)
+    Accessible.name: Tr.t("Language", Tr.revision)
+    Accessible.onPressAction: button.clicked()
     onClicked: menu.open()
 
     Menu {
@@ -27,8 +29,8 @@ ToolButton {
         y: button.height
         x: button.mirrored ? 0 : button.width - width
 
-        MenuItem { text: "English"; onTriggered: button.choose("en") }
-        MenuItem { text: "فارسی"; onTriggered: button.choose("fa") }
-        MenuItem { text: "العربية"; onTriggered: button.choose("ar") }
+        MenuItem { text: "English"; onTriggered: button.choose("en"); Accessible.onPressAction: clicked() }
+        MenuItem { text: "فارسی"; onTriggered: button.choose("fa"); Accessible.onPressAction: clicked() }
+        MenuItem { text: "العربية"; onTriggered: button.choose("ar"); Accessible.onPressAction: clicked() }
     }
 }

@@ -19,6 +19,8 @@ TextField {
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
+    // Named by its label, which is only shown while the field is empty.
+    Accessible.name: label
 
     background: Rectangle {
         radius: 10

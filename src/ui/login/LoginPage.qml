@@ -17,6 +17,8 @@ Page {
     }
 
     objectName: "loginPage"
+    // Qt Quick Controls announce a page as a page tab; it needs a name like any tab.
+    Accessible.name: Tr.t("Sign in", Tr.revision)
 
     LoginModel {
         id: login
@@ -118,6 +120,9 @@ Page {
                     text: login.error
                     color: Theme.red
                     readOnly: true
+                    // A message to read, not a field to type in.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     selectByMouse: true
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
@@ -153,6 +158,8 @@ Page {
                     highlighted: false
                     Material.background: "transparent"
                     onClicked: login.startDemo()
+                    Accessible.name: Tr.t("Explore demo", Tr.revision)
+                    Accessible.onPressAction: if (enabled) clicked()
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
@@ -178,6 +185,11 @@ Page {
                     Layout.fillWidth: true
                     implicitHeight: 48
                     onClicked: page.openServerDialog()
+                    // Reached with Tab like the buttons above it. As a list row it gets no press action
+                    // from Qt, so it declares one.
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: Tr.t("Server", Tr.revision) + ": " + Config.apiBaseUrl
+                    Accessible.onPressAction: clicked()
                     contentItem: RowLayout {
                         spacing: 8
                         MaterialIcon { name: "dns"; size: 20; color: Theme.grey }

@@ -18,6 +18,7 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(460 + leftPadding + rightPadding, (parent ? parent.width : 500) - 24)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
     onClosed: destroy()
 
     ServerDialogModel {
@@ -39,6 +40,9 @@ Dialog {
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             selectByMouse: true
             onTextEdited: serverModel.address = text
+            // Typing starts in the address; Tab then walks the buttons.
+            focus: true
+            Accessible.name: dialog.title
         }
         Label {
             Layout.fillWidth: true
@@ -55,6 +59,8 @@ Dialog {
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: serverModel.result.startsWith("✓") ? Theme.successText : Theme.red
             font: addressField.font
         }
@@ -65,12 +71,14 @@ Dialog {
 
         Button {
             objectName: "serverReset"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             text: Tr.t("Reset to default", Tr.revision)
             onClicked: serverModel.resetToDefault()
         }
         Button {
             objectName: "serverTest"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             enabled: !serverModel.testing
             text: Tr.t("Test connection", Tr.revision)
@@ -78,6 +86,7 @@ Dialog {
         }
         Button {
             objectName: "serverSave"
+            Accessible.onPressAction: if (enabled) clicked()
             flat: true
             text: Tr.t("Save", Tr.revision)
             onClicked: {

@@ -35,6 +35,8 @@ RowLayout {
             Layout.preferredWidth: 1
             implicitHeight: 58
             onClicked: row[modelData.key]()
+            Accessible.name: Tr.t(modelData.label, Tr.revision)
+            Accessible.onPressAction: tile.clicked()
 
             background: Rectangle {
                 color: tile.pressed ? Theme.background : "transparent"

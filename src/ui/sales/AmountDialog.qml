@@ -48,6 +48,7 @@ Dialog {
         verticalAlignment: TextInput.AlignVCenter
         font.pixelSize: 18
         onAccepted: saveButton.clicked()
+        Accessible.name: dialog.title
 
         background: Rectangle {
             radius: 10
@@ -73,6 +74,7 @@ Dialog {
             flat: true
             text: Tr.t("Remove", Tr.revision)
             onClicked: dialog.answer(0)
+            Accessible.onPressAction: clicked()
         }
         Button {
             id: saveButton
@@ -80,6 +82,7 @@ Dialog {
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             onClicked: dialog.answer(dialog.parse ? dialog.parse(field.text) : Number(field.text) || 0)
+            Accessible.onPressAction: saveButton.clicked()
         }
     }
 }

@@ -37,6 +37,11 @@ SwipeDelegate {
     leftPadding: 8
     rightPadding: 12
     hoverEnabled: false
+    // A tap on the line itself does nothing, so Tab goes straight to its buttons; a screen reader
+    // reads the line as one row.
+    focusPolicy: Qt.NoFocus
+    Accessible.name: line.qty + " \u00D7 " + line.name + (line.sizeName === "" ? "" : " " + line.sizeName)
+    Accessible.description: line.amountText
 
     // The delete side sits at the end edge: the right, or the left when written right to left.
     swipe.right: mirrored ? null : deleteSide

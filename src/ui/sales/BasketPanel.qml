@@ -83,6 +83,8 @@ Panel {
                         Layout.preferredWidth: 32
                         Layout.fillHeight: true
                         onClicked: panel.basket.clearTable()
+                        Accessible.name: Tr.t("Remove", Tr.revision) + ": " + panel.basket.tableText
+                        Accessible.onPressAction: clicked()
                         contentItem: MaterialIcon {
                             name: "cancel"
                             size: 18
@@ -98,6 +100,8 @@ Panel {
                 ToolTip.visible: hovered
                 ToolTip.text: Tr.t("Customer", Tr.revision)
                 onClicked: panel.editCustomer()
+                Accessible.name: Tr.t("Customer", Tr.revision)
+                Accessible.onPressAction: clicked()
                 contentItem: MaterialIcon {
                     objectName: "customerIcon"
                     name: "person_add"

@@ -30,6 +30,10 @@ ListView {
         height: chips.height
         implicitWidth: row.implicitWidth + 28
         onClicked: chips.select(modelData.id)
+        Accessible.name: modelData.name
+        Accessible.checkable: true
+        Accessible.checked: chip.current
+        Accessible.onPressAction: chip.clicked()
 
         background: Item {
             Rectangle {

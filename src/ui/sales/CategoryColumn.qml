@@ -39,6 +39,10 @@ Panel {
                 anchors.fill: parent
                 anchors.margins: 3
                 onClicked: column.select(cell.modelData.id)
+                Accessible.name: cell.modelData.name
+                Accessible.checkable: true
+                Accessible.checked: cell.current
+                Accessible.onPressAction: clicked()
 
                 background: Rectangle {
                     radius: 12

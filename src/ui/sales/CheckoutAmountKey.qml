@@ -16,6 +16,8 @@ AbstractButton {
     width: 120
     height: 58
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.onPressAction: if (key.enabled) key.clicked()
 
     background: Rectangle {
         radius: 10

@@ -15,6 +15,10 @@ AbstractButton {
     implicitHeight: 64
     implicitWidth: 96
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     background: Rectangle {
         radius: 12

@@ -50,7 +50,7 @@ PageScaffold {
         commands: App
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
-        onPlaced: (number, change, changeText) => placedDialog.show(number, change, changeText)
+        onPlaced: (number, change, changeText, queued) => placedDialog.show(number, change, changeText, queued)
     }
 
     Component {
@@ -400,6 +400,7 @@ PageScaffold {
             inputMethodHints: Qt.ImhDigitsOnly
             selectByMouse: true
             onAccepted: sharesSave.clicked()
+            Accessible.name: Tr.t("Divide / N", Tr.revision)
             background: Rectangle {
                 radius: 10
                 color: "white"
@@ -414,6 +415,7 @@ PageScaffold {
             Button {
                 id: sharesSave
                 objectName: "sharesSave"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Save", Tr.revision)
                 onClicked: {
@@ -461,12 +463,14 @@ PageScaffold {
 
             Button {
                 objectName: "manualCardCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Cancel", Tr.revision)
                 onClicked: manualCardDialog.close()
             }
             Button {
                 objectName: "manualCardPaid"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: "Yes, paid"
                 onClicked: {
@@ -484,11 +488,14 @@ PageScaffold {
         property string number
         property double change: 0
         property string changeText
+        // The server could not be reached: the order waits in the journal under `number`.
+        property bool queued: false
 
-        function show(orderNumber, changeAmount, changeLabel) {
+        function show(orderNumber, changeAmount, changeLabel, isQueued) {
             number = orderNumber
             change = changeAmount
             changeText = changeLabel
+            queued = isQueued === true
             open()
         }
 
@@ -506,9 +513,9 @@ PageScaffold {
 
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: "check_circle"
+                name: placedDialog.queued ? "schedule_send" : "check_circle"
                 size: 64
-                color: Theme.green
+                color: placedDialog.queued ? Theme.orange : Theme.green
             }
             Label {
                 objectName: "placedTitle"
@@ -517,7 +524,9 @@ PageScaffold {
                 wrapMode: Text.Wrap
                 leftPadding: 16
                 rightPadding: 16
-                text: Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
+                text: placedDialog.queued
+                      ? Tr.t("Order %1 waits: it will be sent when the server can be reached.", Tr.revision).arg(placedDialog.number)
+                      : Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.textDark
@@ -540,6 +549,7 @@ PageScaffold {
 
             Button {
                 objectName: "placedClose"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Close", Tr.revision)
                 onClicked: placedDialog.close()
@@ -570,7 +580,7 @@ PageScaffold {
             width: parent.width
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            text: Tr.t("The card payment was taken, but the order has not been placed. If you leave now, the order is not stored and the payment has to be settled by hand.", Tr.revision)
+            text: Tr.t("The card payment was taken, but the order has not been placed. It stays in the order queue, where the order can be placed without charging the card again.", Tr.revision)
             font.pixelSize: 15
         }
 
@@ -579,12 +589,14 @@ PageScaffold {
 
             Button {
                 objectName: "leaveStay"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Stay", Tr.revision)
                 onClicked: leaveDialog.close()
             }
             Button {
                 objectName: "leaveConfirm"
+                Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Leave", Tr.revision)
                 onClicked: {

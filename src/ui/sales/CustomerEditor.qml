@@ -20,6 +20,7 @@ SidePanelScaffold {
     actions: [
         Button {
             objectName: "customerCancel"
+            Accessible.onPressAction: clicked()
             flat: true
             text: Tr.t("Cancel", Tr.revision)
             implicitHeight: 48
@@ -27,6 +28,7 @@ SidePanelScaffold {
         },
         Button {
             objectName: "customerSave"
+            Accessible.onPressAction: clicked()
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             implicitHeight: 48
@@ -57,6 +59,7 @@ SidePanelScaffold {
                 id: phoneField
                 objectName: "customerPhone"
                 iconName: "phone"
+                Accessible.name: Tr.t("Phone", Tr.revision)
                 text: editor.phone
                 inputMethodHints: Qt.ImhDialableCharactersOnly
             }
@@ -65,6 +68,7 @@ SidePanelScaffold {
                 id: nameField
                 objectName: "customerName"
                 iconName: "person"
+                Accessible.name: Tr.t("Name", Tr.revision)
                 text: editor.name
             }
             FieldLabel { text: Tr.t("Address", Tr.revision) }
@@ -94,6 +98,7 @@ SidePanelScaffold {
                     wrapMode: TextEdit.Wrap
                     selectByMouse: true
                     inputMethodHints: Qt.ImhMultiLine
+                    Accessible.name: Tr.t("Address", Tr.revision)
                     leftPadding: mirrored ? 12 : 42
                     rightPadding: mirrored ? 42 : 12
                     topPadding: 14

@@ -66,6 +66,7 @@ PageScaffold {
             }
             Button {
                 objectName: "detailsCancel"
+                Accessible.onPressAction: clicked()
                 flat: true
                 implicitHeight: 48
                 text: Tr.t("Cancel", Tr.revision)
@@ -189,6 +190,7 @@ PageScaffold {
                 rightPadding: 12
                 text: page.noteText
                 onTextChanged: page.noteText = text
+                Accessible.name: Tr.t("Note", Tr.revision)
                 background: Rectangle {
                     radius: 10
                     color: "white"
@@ -222,18 +224,23 @@ PageScaffold {
                     model: group.modelData.addons
 
                     ItemDetailsPill {
-                        required property var modelData
                         required property int index
+                        required property string addonId
+                        required property string addonName
+                        required property color addonColor
+                        required property bool addonOn
+                        required property int addonQty
+                        required property string addonPrice
 
-                        objectName: "addon_" + group.modelData.id + "_" + modelData.id
+                        objectName: "addon_" + group.modelData.id + "_" + addonId
                         key: objectName
-                        label: modelData.name
-                        priceText: details.addonPrice(group.index, index, details.revision)
-                        selected: details.isOn(group.index, index, details.revision)
-                        color: modelData.color
+                        label: addonName
+                        priceText: addonPrice
+                        selected: addonOn
+                        color: addonColor
+                        qty: addonQty
                         selectedTextColor: "white"
                         showQty: group.modelData.multiple && selected
-                        qty: details.shownQty(group.index, index, details.revision)
                         onClicked: details.tap(group.index, index)
                         onQtyStep: delta => details.step(group.index, index, delta)
                     }

@@ -27,6 +27,11 @@ AbstractButton {
     leftPadding: 12
     rightPadding: showQty ? 2 : 16
     focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Accessible.description: priceText
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: if (pill.enabled) pill.clicked()
 
     background: Rectangle {
         radius: 18
@@ -92,7 +97,8 @@ AbstractButton {
                     QtyButton {
                         objectName: pill.key + "Minus"
                         anchors.verticalCenter: parent.verticalCenter
-                        focusPolicy: Qt.NoFocus
+                        // A tap leaves the focus where it was; Tab still reaches the buttons.
+                        focusPolicy: Qt.TabFocus
                         step: -1
                         color: Theme.red
                         onClicked: pill.qtyStep(-1)
@@ -110,7 +116,8 @@ AbstractButton {
                     QtyButton {
                         objectName: pill.key + "Plus"
                         anchors.verticalCenter: parent.verticalCenter
-                        focusPolicy: Qt.NoFocus
+                        // A tap leaves the focus where it was; Tab still reaches the buttons.
+                        focusPolicy: Qt.TabFocus
                         step: 1
                         color: Theme.plusGreen
                         onClicked: pill.qtyStep(1)

@@ -29,6 +29,7 @@ Dialog {
         text: dialog.startText
         wrapMode: TextEdit.Wrap
         selectByMouse: true
+        Accessible.name: dialog.title
         // Three lines high.
         implicitHeight: Math.max(contentHeight, 3 * font.pixelSize * 1.45) + topPadding + bottomPadding
         padding: 12
@@ -44,6 +45,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "noteSave"
+            Accessible.onPressAction: clicked()
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             onClicked: {

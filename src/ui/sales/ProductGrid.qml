@@ -59,6 +59,9 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 4
                     onClicked: root.tap(cell.productId)
+                    Accessible.name: cell.name
+                    Accessible.description: cell.priceText
+                    Accessible.onPressAction: tile.clicked()
 
                     background: Rectangle {
                         radius: 12

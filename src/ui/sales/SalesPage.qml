@@ -81,6 +81,8 @@ Item {
             sheet.close()
             page.showToast(Tr.t("Order placed", Tr.revision) + " #" + number, false)
         }
+        // The shell says that a queued order waits to be sent.
+        onQueued: sheet.close()
         onPlaceFailed: message => page.showToast(message, true)
     }
 
@@ -89,7 +91,7 @@ Item {
 
         objectName: "basketModel"
         cart: Basket
-        revision: Tr.revision
+        texts: Tr
     }
 
     Component {
@@ -169,6 +171,7 @@ Item {
             highlighted: true
             text: Tr.t("Retry", Tr.revision)
             onClicked: salesModel.retry()
+            Accessible.onPressAction: clicked()
         }
     }
 

@@ -49,6 +49,10 @@ Panel {
                         Layout.preferredWidth: 1
                         checkable: false
                         onClicked: bar.sales.service = index
+                        Accessible.name: Tr.t(segment.modelData, Tr.revision)
+                        Accessible.checkable: true
+                        Accessible.checked: segment.selected
+                        Accessible.onPressAction: segment.clicked()
 
                         background: Rectangle {
                             color: segment.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.14)
@@ -108,6 +112,7 @@ Panel {
             selectByMouse: true
             inputMethodHints: Qt.ImhNoPredictiveText
             onTextEdited: bar.sales.query = text
+            Accessible.name: Tr.t("Search", Tr.revision)
 
             background: Rectangle {
                 radius: 10

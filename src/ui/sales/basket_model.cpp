@@ -80,11 +80,15 @@ void BasketModel::setCart(Cart *cart)
     _onCartChanged();
 }
 
-void BasketModel::setRevision(int revision)
+void BasketModel::setTexts(Tr *texts)
 {
-    if (revision == _revision)
+    if (_texts == texts)
         return;
-    _revision = revision;
+    disconnect(_textsConnection);
+    _texts = texts;
+    if (texts)
+        _textsConnection = connect(texts, &Tr::revisionChanged, this, &BasketModel::changed);
+    Q_EMIT textsChanged();
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/cart.h"
+#include "l10n/strings.h"
 #include "ui/keyed_list_model.h"
 
 #include <QAbstractListModel>
@@ -60,8 +61,8 @@ class BasketModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Cart *cart READ cart WRITE setCart NOTIFY cartChanged)
-    // Bind to Tr.revision: the labels are translated here and follow the language.
-    Q_PROPERTY(int revision READ revision WRITE setRevision NOTIFY changed)
+    // The labels are translated here; they are read again when these texts change language.
+    Q_PROPERTY(Tr *texts READ texts WRITE setTexts NOTIFY textsChanged)
     Q_PROPERTY(BasketLinesModel *lines READ lines CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
@@ -89,8 +90,8 @@ public:
 
     Cart *cart() const { return _cart; }
     void setCart(Cart *cart);
-    int revision() const { return _revision; }
-    void setRevision(int revision);
+    Tr *texts() const { return _texts; }
+    void setTexts(Tr *texts);
     BasketLinesModel *lines() { return &_lines; }
 
     bool isEmpty() const;
@@ -122,6 +123,7 @@ public:
 
 Q_SIGNALS:
     void cartChanged();
+    void textsChanged();
     void changed();
 
 private:
@@ -130,5 +132,6 @@ private:
     QPointer<Cart> _cart;
     QMetaObject::Connection _cartConnection;
     BasketLinesModel _lines;
-    int _revision = 0;
+    QPointer<Tr> _texts;
+    QMetaObject::Connection _textsConnection;
 };

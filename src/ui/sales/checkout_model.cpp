@@ -169,7 +169,7 @@ void CheckoutModel::pay()
         // The card was charged already; only the order is missing.
         _busy = true;
         Q_EMIT changed();
-        _place(true, paymentText(PayMethod::card), 0.0);
+        _place(true, paymentText(PayMethod::card), 0.0, _approvalEntry);
         return;
     }
 
@@ -208,14 +208,21 @@ void CheckoutModel::answerManualCard(bool paid)
         Q_EMIT changed();
         return;
     }
-    _onCardApproved(amount);
-    _place(true, paymentText(PayMethod::card), 0.0);
+    // Journaled before anything else happens: the card machine has taken the money.
+    const std::optional<qint64> approval =
+        _commands ? _commands->recordCardApproval(amount, std::nullopt) : std::nullopt;
+    _onCardApproved(amount, approval);
+    _place(true, paymentText(PayMethod::card), 0.0, approval);
 }
 
-void CheckoutModel::_place(bool paid, const QString &paymentText, double change)
+void CheckoutModel::_place(bool paid, const QString &paymentText, double change, std::optional<qint64> approval)
 {
+    if (!_commands) {
+        _onFailed(QStringLiteral("No session is open"));
+        return;
+    }
     runTask(
-        this, _commands->placeOrder(paid, paymentText),
+        this, approval ? _commands->placeApprovedOrder(*approval) : _commands->placeOrder(paid, paymentText),
         [this, change](const QString &number) { _onPlaced(number, change); },
         [this](const QString &message) { _onFailed(message); });
 }
@@ -238,20 +245,28 @@ QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPoin
             self->_onFailed(cardDeclineMessage(answer));
         co_return;
     }
+    // Journaled at once, also when the screen was left while the card terminal waited.
+    std::optional<qint64> approval;
+    if (commands)
+        approval = commands->recordCardApproval(due, answer);
     if (self)
-        self->_onCardApproved(due);
+        self->_onCardApproved(due, approval);
     // The card was charged: the order is placed even when the screen has closed meanwhile.
-    co_await _placeOrder(self, commands, true, paymentText(PayMethod::card), 0.0);
+    co_await _placeOrder(self, commands, true, paymentText(PayMethod::card), 0.0, approval);
 }
 
 QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands,
-                                             bool paid, QString paymentText, double change)
+                                             bool paid, QString paymentText, double change,
+                                             std::optional<qint64> approval)
 {
     QString number;
     try {
         if (!commands)
             throw std::runtime_error("No session is open");
-        number = co_await commands->placeOrder(paid, paymentText);
+        if (approval)
+            number = co_await commands->placeApprovedOrder(*approval);
+        else
+            number = co_await commands->placeOrder(paid, paymentText);
     } catch (const std::exception &error) {
         const QString message = QString::fromUtf8(error.what());
         if (self)
@@ -264,18 +279,20 @@ QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPoin
         self->_onPlaced(number, change);
 }
 
-void CheckoutModel::_onCardApproved(double amount)
+void CheckoutModel::_onCardApproved(double amount, std::optional<qint64> approval)
 {
     _approvedAmount = amount;
+    _approvalEntry = approval;
     Q_EMIT changed();
 }
 
 void CheckoutModel::_onPlaced(const QString &number, double change)
 {
     _approvedAmount.reset();
+    _approvalEntry.reset();
     _busy = false;
     Q_EMIT changed();
-    Q_EMIT placed(number, change, money(change));
+    Q_EMIT placed(number, change, money(change), JournalEntry::isLocalReference(number));
 }
 
 void CheckoutModel::_onFailed(const QString &message)

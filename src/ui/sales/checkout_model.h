@@ -21,8 +21,9 @@ class AppState;
 // confirmed by hand, placing the order).
 //
 // A card payment that was approved stays approved until its order is placed: when placing fails,
-// "Pay" retries only the placing, and the screen shows the payment as taken. It is forgotten only
-// when the screen is left, which the screen confirms with the operator first.
+// "Pay" retries only the placing, and the screen shows the payment as taken. The approval is in the
+// order journal from the moment it arrives, so leaving the screen (which the screen confirms with
+// the operator first) leaves it in the order queue, where its order can still be placed.
 class CheckoutModel : public QObject
 {
     Q_OBJECT
@@ -106,18 +107,21 @@ Q_SIGNALS:
     void failed(const QString &message);
     // Ask the operator whether the stand-alone card machine took the payment.
     void manualCardRequested(const QString &question);
-    // The order is stored; change is 0 when there is none to give.
-    void placed(const QString &number, double change, const QString &changeText);
+    // The order is stored; change is 0 when there is none to give. `queued`: the server could not be
+    // reached, and `number` is the journal's reference under which the order waits to be sent.
+    void placed(const QString &number, double change, const QString &changeText, bool queued);
 
 private:
     // The steps after the operator's go-ahead. They run on when the screen closes meanwhile (an
     // approved payment still gets its order); only what they show needs the model.
     static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
                                          QPointer<AppState> commands, QString id, double due);
+    // With `approval`, the order of that journaled card payment is placed.
     static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands, bool paid,
-                                         QString paymentText, double change);
-    void _place(bool paid, const QString &paymentText, double change);
-    void _onCardApproved(double amount);
+                                         QString paymentText, double change,
+                                         std::optional<qint64> approval = std::nullopt);
+    void _place(bool paid, const QString &paymentText, double change, std::optional<qint64> approval = std::nullopt);
+    void _onCardApproved(double amount, std::optional<qint64> approval);
     void _onPlaced(const QString &number, double change);
     void _onFailed(const QString &message);
 
@@ -134,4 +138,6 @@ private:
     std::optional<double> _manual;
     // The amount of a card payment that was approved and whose order is not placed yet.
     std::optional<double> _approvedAmount;
+    // Its entry in the order journal, when it could be recorded there.
+    std::optional<qint64> _approvalEntry;
 };

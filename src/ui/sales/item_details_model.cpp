@@ -5,6 +5,43 @@
 
 #include <QVariantMap>
 
+AddonListModel::AddonListModel(QObject *parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const AddonRow &row) { return row.id; },
+            [](const AddonRow &before, const AddonRow &after) { return before == after; })
+{}
+
+QVariant AddonListModel::data(const QModelIndex &index, int role) const
+{
+    const AddonRow *row = _rows.recordAt(index.row());
+    if (!row || index.parent().isValid())
+        return {};
+    switch (role) {
+    case AddonIdRole:
+        return row->id;
+    case NameRole:
+    case Qt::DisplayRole:
+        return row->name;
+    case ColorRole:
+        return row->color;
+    case OnRole:
+        return row->on;
+    case QtyRole:
+        return row->qty;
+    case PriceTextRole:
+        return row->priceText;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AddonListModel::roleNames() const
+{
+    // Named apart from the pill's own properties, so a delegate can require them as they are.
+    return {{AddonIdRole, "addonId"}, {NameRole, "addonName"}, {ColorRole, "addonColor"},
+            {OnRole, "addonOn"},      {QtyRole, "addonQty"},   {PriceTextRole, "addonPrice"}};
+}
+
 ItemDetailsModel::ItemDetailsModel(QObject *parent)
     : QObject(parent)
 {}
@@ -55,6 +92,8 @@ void ItemDetailsModel::_load()
     _editor.reset();
     _sizes.clear();
     _groups.clear();
+    qDeleteAll(_addonLists);
+    _addonLists.clear();
     if (_session && !_productId.isEmpty()) {
         for (const Product &product : _session->catalog().products) {
             if (product.id == _productId) {
@@ -65,20 +104,15 @@ void ItemDetailsModel::_load()
     }
     if (_editor) {
         const Product &product = _editor->product();
-        const QColor primary = _primaryColor;
         for (const ProductSize &size : product.sizes)
             _sizes.append(QVariantMap{{QStringLiteral("id"), size.id}, {QStringLiteral("name"), size.name}});
         for (const AddonGroup &group : product.groups) {
-            QVariantList addons;
-            for (const Addon &addon : group.addons) {
-                addons.append(QVariantMap{{QStringLiteral("id"), addon.id},
-                                          {QStringLiteral("name"), addon.name},
-                                          {QStringLiteral("color"), addonKindColor(addon.kind, primary)}});
-            }
+            auto *addons = new AddonListModel(this);
+            _addonLists.append(addons);
             _groups.append(QVariantMap{{QStringLiteral("id"), group.id},
                                        {QStringLiteral("name"), group.name},
                                        {QStringLiteral("multiple"), group.mode == AddonMode::multiple},
-                                       {QStringLiteral("addons"), addons}});
+                                       {QStringLiteral("addons"), QVariant::fromValue(addons)}});
         }
     }
     Q_EMIT productChanged();
@@ -87,7 +121,24 @@ void ItemDetailsModel::_load()
 
 void ItemDetailsModel::_touch()
 {
-    ++_revision;
+    // The lists compare each row with what they show and report only the pills that changed.
+    for (qsizetype groupIndex = 0; groupIndex < _addonLists.size(); ++groupIndex) {
+        const int g = static_cast<int>(groupIndex);
+        const AddonGroup *group = _editor ? _editor->groupAt(g) : nullptr;
+        QList<AddonRow> rows;
+        if (group) {
+            rows.reserve(group->addons.size());
+            for (qsizetype addonIndex = 0; addonIndex < group->addons.size(); ++addonIndex) {
+                const Addon &addon = group->addons.at(addonIndex);
+                AddonRow row{addon.id, addon.name, addonKindColor(addon.kind, _primaryColor)};
+                row.on = _editor->selection().isOn(*group, addon);
+                row.qty = group->mode == AddonMode::multiple ? _editor->selection().qtyOf(*group, addon) : 0;
+                row.priceText = addonPriceText(addon, _editor->selection().sizeId);
+                rows.append(std::move(row));
+            }
+        }
+        _addonLists.at(groupIndex)->setRows(std::move(rows));
+    }
     Q_EMIT changed();
 }
 
@@ -121,30 +172,9 @@ QString ItemDetailsModel::missingGroupId() const
     return _editor ? _editor->missingGroupId() : QString();
 }
 
-bool ItemDetailsModel::isOn(int group, int addon, int) const
+const AddonRow *ItemDetailsModel::addon(int group, int addon) const
 {
-    if (!_editor)
-        return false;
-    const AddonGroup *g = _editor->groupAt(group);
-    const Addon *a = _editor->addonAt(group, addon);
-    return g && a && _editor->selection().isOn(*g, *a);
-}
-
-int ItemDetailsModel::shownQty(int group, int addon, int) const
-{
-    if (!_editor)
-        return 0;
-    const AddonGroup *g = _editor->groupAt(group);
-    const Addon *a = _editor->addonAt(group, addon);
-    if (!g || !a || g->mode != AddonMode::multiple)
-        return 0;
-    return _editor->selection().qtyOf(*g, *a);
-}
-
-QString ItemDetailsModel::addonPrice(int group, int addon, int) const
-{
-    const Addon *a = _editor ? _editor->addonAt(group, addon) : nullptr;
-    return a ? addonPriceText(*a, _editor->selection().sizeId) : QString();
+    return group >= 0 && group < _addonLists.size() ? _addonLists.at(group)->rowAt(addon) : nullptr;
 }
 
 QString ItemDetailsModel::subtitle(int group, int) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item_details_logic.h"
+#include "ui/keyed_list_model.h"
 
 #include <QColor>
 #include <QObject>
@@ -13,13 +14,57 @@
 
 class SessionData;
 
+// One add-on of a group as its pill shows it.
+struct AddonRow
+{
+    QString id;
+    QString name;
+    QColor color;
+    bool on = false;
+    // 0 when the pill shows no quantity controls (off, or not a quantity group).
+    int qty = 0;
+    QString priceText;
+
+    bool operator==(const AddonRow &) const = default;
+};
+
+// The add-ons of one group. The rows stay for as long as the product does; a tap, a quantity step
+// or another size redraws only the pills whose state or price changed.
+class AddonListModel : public KeyedListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role
+    {
+        AddonIdRole = Qt::UserRole + 1,
+        NameRole,
+        ColorRole,
+        OnRole,
+        QtyRole,
+        PriceTextRole,
+    };
+
+    explicit AddonListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(QList<AddonRow> rows) { _rows.set(std::move(rows)); }
+    const AddonRow *rowAt(int row) const { return _rows.recordAt(row); }
+
+private:
+    KeyedRows<AddonRow> _rows;
+};
+
 // The item details screen's state: the product looked up in the loaded catalogue by its id, the
 // item being configured, its live price and the outlined group.
 //
 // The panels and pills are built once from `sizes` and `groups`, which stay the same while the
-// product does; what a tap changes (pill states, quantities, prices) is read through the functions
-// below, which take `revision` so that their bindings re-evaluate after every change without the
-// pills being rebuilt.
+// product does; what a tap changes (pill states, quantities, prices) reaches the pills through each
+// group's add-on list, which reports only the rows that changed.
 class ItemDetailsModel : public QObject
 {
     Q_OBJECT
@@ -35,7 +80,6 @@ class ItemDetailsModel : public QObject
     Q_PROPERTY(bool hasSizeChoice READ hasSizeChoice NOTIFY productChanged)
     Q_PROPERTY(QVariantList sizes READ sizes NOTIFY productChanged)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY productChanged)
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(double price READ price NOTIFY changed)
     Q_PROPERTY(QString priceText READ priceText NOTIFY changed)
     Q_PROPERTY(QString selectedSizeId READ selectedSizeId NOTIFY changed)
@@ -59,9 +103,8 @@ public:
     bool hasSizeChoice() const;
     // [{id, name}] in product order.
     QVariantList sizes() const { return _sizes; }
-    // [{id, name, multiple, addons: [{id, name, color}]}] in product order.
+    // [{id, name, multiple, addons}] in product order; `addons` is the group's AddonListModel.
     QVariantList groups() const { return _groups; }
-    int revision() const { return _revision; }
     double price() const;
     QString priceText() const;
     QString selectedSizeId() const;
@@ -69,11 +112,8 @@ public:
     // The editor itself, for C++ callers (tests, benchmarks); null until the product is found.
     const ItemEditor *editor() const { return _editor.get(); }
 
-    // Read by the pills; `revision` is only there to make bindings follow changes.
-    Q_INVOKABLE bool isOn(int group, int addon, int revision = 0) const;
-    // The quantity, or 0 when the pill shows no quantity controls (off, or not a quantity group).
-    Q_INVOKABLE int shownQty(int group, int addon, int revision = 0) const;
-    Q_INVOKABLE QString addonPrice(int group, int addon, int revision = 0) const;
+    // The pill of an add-on as its list shows it; null for an index outside the product.
+    const AddonRow *addon(int group, int addon) const;
     // Translated, so it follows Tr.revision rather than this model's.
     Q_INVOKABLE QString subtitle(int group, int trRevision = 0) const;
     Q_INVOKABLE bool isWide(double windowWidth) const { return isItemDetailsWide(windowWidth); }
@@ -105,5 +145,6 @@ private:
     std::unique_ptr<ItemEditor> _editor;
     QVariantList _sizes;
     QVariantList _groups;
-    int _revision = 0;
+    // One list per group, owned here; the pills bind to their rows.
+    QList<AddonListModel *> _addonLists;
 };

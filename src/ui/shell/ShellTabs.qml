@@ -44,6 +44,10 @@ Rectangle {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 onClicked: bar.shellTab.index = index
+                Accessible.name: Tr.revision >= 0 ? bar.model.tabLabel(cell.index) : ""
+                Accessible.checkable: true
+                Accessible.checked: cell.selected
+                Accessible.onPressAction: cell.clicked()
 
                 background: Rectangle {
                     color: cell.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)

@@ -23,6 +23,11 @@ AbstractButton {
     Layout.fillWidth: expand
     Layout.preferredHeight: buttonHeight
     focusPolicy: Qt.StrongFocus
+    // The label is drawn by the content item, so screen readers are told it here.
+    Accessible.name: label
+    // Qt Quick's own press action does nothing for buttons (Qt 6.4): a press through the
+    // accessibility interface is a tap.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     onClicked: tapped()
 
     background: Rectangle {

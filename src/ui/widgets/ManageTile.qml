@@ -12,6 +12,8 @@ ItemDelegate {
     signal tapped
 
     onClicked: tapped()
+    Accessible.name: title
+    Accessible.onPressAction: if (tile.enabled) tile.clicked()
     padding: 12
 
     background: Rectangle {

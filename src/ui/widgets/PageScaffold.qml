@@ -19,6 +19,8 @@ Page {
     signal backRequested
 
     focus: true
+    // A screen reader announces the page by its title.
+    Accessible.name: title
     background: Rectangle { color: Theme.background }
     Keys.onEscapePressed: backRequested()
     Keys.onBackPressed: backRequested()
@@ -52,6 +54,7 @@ Page {
                     implicitWidth: 48
                     implicitHeight: 48
                     Accessible.name: Tr.t("Back", Tr.revision)
+                    Accessible.onPressAction: clicked()
                     // Back points to the right when written right to left.
                     contentItem: MaterialIcon {
                         name: Theme.rightToLeft ? "arrow_forward" : "arrow_back"

@@ -3,9 +3,9 @@ import QtQuick.Controls
 import Olvento
 
 // The minus or plus beside a quantity: a 48 × 48 touch target around a small round mark, named
-// "Remove" or "Add" for screen readers. Filled, it draws a white sign on a disc of its colour (the
-// basket lines); plain, a sign in its colour that a faint disc backs while pressed (the add-on
-// pills, whose own colour is already behind it).
+// "Decrease quantity" or "Increase quantity" for screen readers. Filled, it draws a white sign on
+// a disc of its colour (the basket lines); plain, a sign in its colour that a faint disc backs
+// while pressed (the add-on pills, whose own colour is already behind it).
 AbstractButton {
     id: button
 
@@ -16,8 +16,10 @@ AbstractButton {
 
     implicitWidth: 48
     implicitHeight: 48
-    text: step < 0 ? Tr.t("Remove", Tr.revision) : Tr.t("Add", Tr.revision)
+    text: step < 0 ? Tr.t("Decrease quantity", Tr.revision) : Tr.t("Increase quantity", Tr.revision)
     Accessible.name: text
+    // Qt 6.4 gives a plain AbstractButton no working press action of its own.
+    Accessible.onPressAction: button.clicked()
 
     background: Item {
         Rectangle {

@@ -26,6 +26,8 @@ Drawer {
     interactive: false
     dragMargin: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Takes the keyboard while open, so Escape closes it and Tab stays inside.
+    focus: true
     background: Rectangle { color: "white" }
     Material.elevation: 16
     Overlay.modal: Rectangle { color: Theme.scrim }
@@ -33,6 +35,10 @@ Drawer {
 
     contentItem: Loader {
         id: loader
+        // The drawer itself ignores Escape while it cannot be dragged (interactive: false), so the
+        // panel's content takes the keyboard and closes it without a result.
+        focus: true
+        Keys.onEscapePressed: host.finish(undefined)
         sourceComponent: host.content
         onLoaded: {
             for (const key in host.contentProperties)

@@ -34,12 +34,12 @@ Item {
             }
             ToolButton {
                 objectName: "sidePanelClose"
-                text: Tr.t("Close", Tr.revision)
-                Accessible.name: text
                 implicitWidth: 48
                 implicitHeight: 48
                 contentItem: MaterialIcon { name: "close"; color: Theme.textDark }
                 onClicked: if (scaffold.panelHost) scaffold.panelHost.finish(undefined)
+                Accessible.name: Tr.t("Close", Tr.revision)
+                Accessible.onPressAction: clicked()
             }
         }
         Rectangle {

@@ -1,0 +1,183 @@
+#include "queue_logic.h"
+
+#include "l10n/strings.h"
+#include "ui/formats.h"
+#include "ui/theme.h"
+
+namespace QueueLogic {
+
+namespace {
+
+// "1 order waits to be sent" / "3 orders wait to be sent"
+QString counted(int count, const QString &one, const QString &many)
+{
+    return (count == 1 ? Strings::t(one) : Strings::t(many)).arg(count);
+}
+
+// An amount inside a sentence reads left to right also in Farsi and Arabic ("£8.50", not "8.50£").
+QString amountInText(double amount)
+{
+    return QChar(0x200E) + money(amount) + QChar(0x200E);
+}
+
+} // namespace
+
+QString stateLabel(EntryState state)
+{
+    switch (state) {
+    case EntryState::approved:
+        return Strings::t(QStringLiteral("Paid, not placed yet"));
+    case EntryState::queued:
+        return Strings::t(QStringLiteral("Waiting to be sent"));
+    case EntryState::sending:
+        return Strings::t(QStringLiteral("Sending"));
+    case EntryState::placed:
+        return Strings::t(QStringLiteral("Placed"));
+    case EntryState::rejected:
+        return Strings::t(QStringLiteral("Refused by the server"));
+    case EntryState::uncertain:
+        return Strings::t(QStringLiteral("Not confirmed by the server"));
+    case EntryState::discarded:
+        break;
+    }
+    return Strings::t(QStringLiteral("Discarded"));
+}
+
+QColor stateColor(EntryState state)
+{
+    switch (state) {
+    case EntryState::rejected:
+    case EntryState::uncertain:
+        return Theme::red();
+    case EntryState::approved:
+    case EntryState::queued:
+        return Theme::orange();
+    case EntryState::sending:
+    case EntryState::placed:
+    case EntryState::discarded:
+        break;
+    }
+    return Theme::grey();
+}
+
+bool canSendAgain(EntryState state)
+{
+    return state == EntryState::approved || state == EntryState::queued || state == EntryState::rejected ||
+           state == EntryState::uncertain;
+}
+
+QString sendLabel(EntryState state)
+{
+    return state == EntryState::approved ? Strings::t(QStringLiteral("Place order"))
+                                         : Strings::t(QStringLiteral("Send again"));
+}
+
+QString sentMessage(const QString &number, const QString &reference)
+{
+    if (!reference.isEmpty() && number == reference)
+        return Strings::t(QStringLiteral("Order %1 waits: it will be sent when the server can be reached."))
+            .arg(reference);
+    return Strings::t(QStringLiteral("Order placed")) + QStringLiteral(" #") + number;
+}
+
+bool canConfirmPlaced(EntryState state)
+{
+    return state == EntryState::uncertain || state == EntryState::rejected;
+}
+
+bool canDiscard(EntryState state)
+{
+    return canSendAgain(state);
+}
+
+QString linesSummary(const OrderDraft &draft)
+{
+    QStringList parts;
+    for (const OrderDraftLine &line : draft.lines) {
+        QString part = QString::number(line.qty) + QStringLiteral("× ") + line.name;
+        if (!line.size.isEmpty())
+            part += QStringLiteral(" · ") + line.size;
+        parts.append(part);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString paymentText(const JournalEntry &entry)
+{
+    if (!entry.payment.paid)
+        return Strings::t(QStringLiteral("Unpaid"));
+    const double amount = entry.payment.approvedAmount.value_or(entry.draft.total);
+    return Strings::t(entry.payment.method) + QLatin1Char(' ') + amountInText(amount);
+}
+
+QString discardQuestion(const JournalEntry &entry)
+{
+    QString question = Strings::t(QStringLiteral("Discard order %1? It will not be sent.")).arg(entry.reference());
+    if (entry.payment.paid)
+        question += QLatin1Char(' ') +
+                    Strings::t(QStringLiteral("It was paid (%1): the payment must be refunded to the customer."))
+                        .arg(paymentText(entry));
+    return question;
+}
+
+QStringList pendingLines(const JournalPending &pending)
+{
+    QStringList lines;
+    if (pending.queued > 0)
+        lines.append(counted(pending.queued, QStringLiteral("%1 order waits to be sent."),
+                             QStringLiteral("%1 orders wait to be sent.")));
+    if (pending.uncertain > 0)
+        lines.append(counted(pending.uncertain, QStringLiteral("%1 order may not have reached the server."),
+                             QStringLiteral("%1 orders may not have reached the server.")));
+    // Refused orders that were paid are counted once, with the paid ones.
+    const int refusedUnpaid = pending.rejected - (pending.paidUnplaced - pending.approved);
+    if (refusedUnpaid > 0)
+        lines.append(counted(refusedUnpaid, QStringLiteral("%1 order was refused by the server."),
+                             QStringLiteral("%1 orders were refused by the server.")));
+    if (pending.paidUnplaced > 0)
+        lines.append(counted(pending.paidUnplaced, QStringLiteral("%1 paid order has not been placed."),
+                             QStringLiteral("%1 paid orders have not been placed.")));
+    return lines;
+}
+
+QString leaveWarning(const JournalPending &pending)
+{
+    if (!pending.any())
+        return QString();
+    QStringList lines = pendingLines(pending);
+    lines.append(Strings::t(QStringLiteral("They stay in this terminal's journal and come back at the next sign-in "
+                                           "to this server and organisation.")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString paidUnplacedPrompt(int count)
+{
+    if (count <= 0)
+        return QString();
+    const QString more = count == 1 ? Strings::t(QStringLiteral("The payment was taken: the order can be placed "
+                                                                "from the order queue without charging again."))
+                                    : Strings::t(QStringLiteral("The payments were taken: the orders can be placed "
+                                                                "from the order queue without charging again."));
+    return counted(count, QStringLiteral("%1 paid order has not been placed."),
+                   QStringLiteral("%1 paid orders have not been placed.")) +
+           QLatin1Char(' ') + more;
+}
+
+QString entryLine(const JournalEntry &entry)
+{
+    QStringList parts{entry.reference(), timeOf(entry.createdAt.toLocalTime()), amountInText(entry.draft.total)};
+    const QString lines = linesSummary(entry.draft);
+    if (!lines.isEmpty())
+        parts.append(lines);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString orderDetail(const OrderSummary &order)
+{
+    QString detail = Strings::t(serviceTypeLabel(order.service));
+    if (!order.customerName.trimmed().isEmpty())
+        detail += QStringLiteral(" · ") + order.customerName.trimmed();
+    return detail;
+}
+
+} // namespace QueueLogic

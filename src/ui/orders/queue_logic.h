@@ -1,0 +1,53 @@
+#pragma once
+
+// The rules behind the queue of orders the back office does not have yet: what each state is
+// called, what the operator may do with an order in it, and what is said before giving one up or
+// leaving with orders still in the journal.
+
+#include "state/order_journal.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+namespace QueueLogic {
+
+// "Waiting to be sent", "Not confirmed by the server", ...
+QString stateLabel(EntryState state);
+// Red for what only the operator can settle (refused, unconfirmed), orange for what waits, grey for
+// what is on its way or done.
+QColor stateColor(EntryState state);
+
+// "Send again" (or "Place order" for an approved payment): every open state but one on its way.
+bool canSendAgain(EntryState state);
+// Its label: "Place order" for an approved payment (it is not charged again), else "Send again".
+QString sendLabel(EntryState state);
+// "It is there": only an order that may have reached the server.
+bool canConfirmPlaced(EntryState state);
+bool canDiscard(EntryState state);
+
+// What a toast says after sending: the server's number, or that it waits (`number` is then the
+// entry's own `reference`).
+QString sentMessage(const QString &number, const QString &reference);
+
+// "2× Margherita · Large, 1× Cola"
+QString linesSummary(const OrderDraft &draft);
+// "Card £8.50", "Cash £12.00", "Unpaid"; the amount marked to read left to right in any language.
+QString paymentText(const JournalEntry &entry);
+
+// "L-5 · 12:03 · £23.50 · 2× Margherita": the order as the operator compares it with the server's
+// (the amount marked as in paymentText).
+QString entryLine(const JournalEntry &entry);
+// "Dine-in · Eleanor", "Takeaway": what tells a server's order apart besides number, time and total.
+QString orderDetail(const OrderSummary &order);
+
+// What the operator confirms before an order is given up; a paid one says the payment must be refunded.
+QString discardQuestion(const JournalEntry &entry);
+// One line per kind of order still in the journal ("2 orders wait to be sent."); none when empty.
+QStringList pendingLines(const JournalPending &pending);
+// What stays in the journal if the session ends now; empty when nothing does.
+QString leaveWarning(const JournalPending &pending);
+// Said at sign-in when payments from before have no order yet; empty when there are none.
+QString paidUnplacedPrompt(int count);
+
+} // namespace QueueLogic
