@@ -348,6 +348,15 @@ QList<Screen> screens()
                  model->setProperty("openOnly", true);
              }
          }},
+        // A source with nothing open left: the empty state under the filter bar.
+        {QStringLiteral("orders-empty"),
+         [](AppRoot &root) {
+             showTab(root, 1);
+             if (QObject *model = find(root.window(), "ordersModel")) {
+                 QMetaObject::invokeMethod(model, "selectSource", Q_ARG(QString, QStringLiteral("UberEats")));
+                 model->setProperty("openOnly", true);
+             }
+         }},
         {QStringLiteral("orders-backoffice"), [](AppRoot &root) { backOfficeTab(root, 1); }},
         {QStringLiteral("tables-backoffice"), [](AppRoot &root) { backOfficeTab(root, 2); }},
         {QStringLiteral("sales-menu"), salesWithBasket},

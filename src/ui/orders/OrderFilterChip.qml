@@ -10,8 +10,10 @@ AbstractButton {
     implicitHeight: 36
     implicitWidth: row.implicitWidth + 24
     focusPolicy: Qt.StrongFocus
+    Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
+    Accessible.onPressAction: chip.clicked()
 
     background: Rectangle {
         radius: 8

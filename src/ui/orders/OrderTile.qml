@@ -21,6 +21,10 @@ AbstractButton {
 
     objectName: "orderTile_" + orderId
     text: title
+    // A screen reader says the title, then the chips and the total.
+    Accessible.name: title
+    Accessible.description: [source, serviceText, statusText, totalText].join(", ")
+    Accessible.onPressAction: tile.clicked()
     implicitHeight: content.implicitHeight + 24
     focusPolicy: Qt.StrongFocus
 

@@ -100,6 +100,7 @@ Item {
                     padding: 0
                     text: Tr.t("Refresh", Tr.revision)
                     Accessible.name: text
+                    Accessible.onPressAction: clicked()
                     ToolTip.visible: hovered
                     ToolTip.text: text
                     contentItem: MaterialIcon {

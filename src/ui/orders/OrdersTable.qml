@@ -98,6 +98,11 @@ Item {
             width: rows.width
             implicitHeight: 24 + Math.max(20, cells.implicitHeight)
             text: title
+            // A screen reader says the title, then what the other columns show.
+            Accessible.name: title
+            Accessible.description: [timeText, source, serviceText, statusText, paymentMethod, phone, totalText]
+                                    .filter(part => part !== "").join(", ")
+            Accessible.onPressAction: orderRow.clicked()
             focusPolicy: Qt.StrongFocus
             onClicked: table.open(index)
 

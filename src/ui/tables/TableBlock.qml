@@ -32,7 +32,9 @@ AbstractButton {
     width: box.width
     height: box.height
     text: name
+    Accessible.name: name
     Accessible.description: description
+    Accessible.onPressAction: block.clicked()
     focusPolicy: Qt.StrongFocus
 
     background: Item {
