@@ -16,6 +16,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -150,6 +155,85 @@ QString silentAgentUrl()
         return s;
     }();
     return QStringLiteral("ws://127.0.0.1:%1").arg(server->serverPort());
+}
+
+// A stand-in back office for the floor-plan pictures: it signs anyone in and serves an empty menu,
+// two orders and seven tables on two floors (the terrace first). Its address, once listening.
+QString floorPlanServerUrl()
+{
+    static QHttpServer *server = [] {
+        auto *s = new QHttpServer(qApp);
+        const auto envelope = [](const QJsonValue &result) {
+            return QHttpServerResponse(QJsonObject{{QStringLiteral("result"), result},
+                                                   {QStringLiteral("success"), true},
+                                                   {QStringLiteral("error"), QJsonValue()},
+                                                   {QStringLiteral("__abp"), true}});
+        };
+        s->route(QStringLiteral("/api/services/app/Account/IsTenantAvailable"), [envelope] {
+            return envelope(QJsonObject{{QStringLiteral("state"), 1}, {QStringLiteral("tenantId"), 7}});
+        });
+        s->route(QStringLiteral("/api/TokenAuth/Authenticate"), [envelope] {
+            return envelope(QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("token")},
+                                        {QStringLiteral("userId"), 3},
+                                        {QStringLiteral("expireInSeconds"), 3600}});
+        });
+        s->route(QStringLiteral("/api/services/app/Session/GetCurrentLoginInformations"), [envelope] {
+            return envelope(QJsonObject{
+                {QStringLiteral("user"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Sam")},
+                                                     {QStringLiteral("surname"), QStringLiteral("Baker")}}},
+                {QStringLiteral("tenant"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Harbour Grill")}}}});
+        });
+        s->route(QStringLiteral("/api/services/app/Olvento/GetCatalog"), [envelope] {
+            return envelope(QJsonObject{{QStringLiteral("categories"), QJsonArray()},
+                                        {QStringLiteral("products"), QJsonArray()}});
+        });
+        s->route(QStringLiteral("/api/services/app/Olvento/GetOrders"), [envelope] {
+            return envelope(QJsonDocument::fromJson(R"({"items": [
+                {"id": "o-2", "receiptNumber": 2207, "source": "Kiosk", "type": 3, "contactName": "Table P2",
+                 "total": 31.2, "statusName": "accepted", "paymentMethodTitle": "Unpaid"},
+                {"id": "o-1", "receiptNumber": 2206, "source": "Local", "type": 2, "contactName": "Ben Ashworth",
+                 "contactPhone": "07700 900410", "total": 9.5, "statusName": "pending", "paymentMethodTitle": "Cash"}
+            ]})").object());
+        });
+        s->route(QStringLiteral("/api/services/app/Olvento/GetFloorPlan"), [envelope] {
+            return envelope(QJsonDocument::fromJson(R"({"tables": [
+                {"id": "p1", "name": "P1", "seats": 2, "state": "free", "x": 0.05, "y": 0.1, "shape": "round", "floor": "Terrace"},
+                {"id": "p2", "name": "P2", "seats": 4, "state": "busy", "x": 0.3, "y": 0.1, "shape": "square", "floor": "Terrace", "openTotal": 31.2},
+                {"id": "p3", "name": "P3", "seats": 8, "state": "reserved", "x": 1.0, "y": 0.1, "shape": "long", "floor": "Terrace"},
+                {"id": "g1", "name": "G1", "seats": 4, "state": "free", "x": 0.05, "y": 0.6, "shape": "square"},
+                {"id": "g2", "name": "G2", "seats": 6, "state": "busy", "x": 0.3, "y": 1.0, "shape": "long", "openTotal": 80},
+                {"id": "g3", "name": "G3", "seats": 1, "state": "busy", "x": 0.95, "y": 0.95, "shape": "stool", "openTotal": 4.5},
+                {"id": "g4", "name": "G4", "seats": 1, "state": "free", "x": 0.85, "y": 0.95, "shape": "stool"}
+            ]})").object());
+        });
+        if (!s->listen(QHostAddress::LocalHost, 0))
+            qFatal("The stand-in back office cannot listen");
+        return s;
+    }();
+    return QStringLiteral("http://127.0.0.1:%1").arg(server->serverPorts().first());
+}
+
+QCoro::Task<void> signIn(AppState *state)
+{
+    co_await state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("secret"));
+}
+
+// Signed in to the stand-in back office, on the given tab.
+void backOfficeTab(AppRoot &root, int index)
+{
+    root.config()->setApiBaseUrl(floorPlanServerUrl());
+    QCoro::waitFor(signIn(root.state()));
+    settle(200);
+    showTab(root, index);
+}
+
+// The orders tab with the viewer open on the order of a row.
+void ordersViewer(AppRoot &root, int row)
+{
+    showTab(root, 1);
+    settle(150);
+    if (QObject *page = find(root.window(), "ordersPage"))
+        QMetaObject::invokeMethod(page, "openOrder", Q_ARG(QVariant, row));
 }
 
 // The sales screen with a basket of a few lines: a configured pizza, two of a side, a drink with a
@@ -291,6 +375,28 @@ QList<Screen> screens()
         {QStringLiteral("shell-orders"), [](AppRoot &root) { showTab(root, 1); }},
         {QStringLiteral("shell-tables"), [](AppRoot &root) { showTab(root, 2); }},
         {QStringLiteral("shell-management"), [](AppRoot &root) { showTab(root, 3); }},
+        // An accepted delivery with a note, changes on a line and three buttons; a pending one.
+        {QStringLiteral("orders-viewer"), [](AppRoot &root) { ordersViewer(root, 0); }},
+        {QStringLiteral("orders-viewer-pending"), [](AppRoot &root) { ordersViewer(root, 1); }},
+        {QStringLiteral("orders-open-delivery"),
+         [](AppRoot &root) {
+             showTab(root, 1);
+             if (QObject *model = find(root.window(), "ordersModel")) {
+                 QMetaObject::invokeMethod(model, "toggleService", Q_ARG(int, 0));
+                 model->setProperty("openOnly", true);
+             }
+         }},
+        // A source with nothing open left: the empty state under the filter bar.
+        {QStringLiteral("orders-empty"),
+         [](AppRoot &root) {
+             showTab(root, 1);
+             if (QObject *model = find(root.window(), "ordersModel")) {
+                 QMetaObject::invokeMethod(model, "selectSource", Q_ARG(QString, QStringLiteral("UberEats")));
+                 model->setProperty("openOnly", true);
+             }
+         }},
+        {QStringLiteral("orders-backoffice"), [](AppRoot &root) { backOfficeTab(root, 1); }},
+        {QStringLiteral("tables-backoffice"), [](AppRoot &root) { backOfficeTab(root, 2); }},
         {QStringLiteral("sales-menu"), salesWithBasket},
         {QStringLiteral("sales-search"),
          [](AppRoot &root) {

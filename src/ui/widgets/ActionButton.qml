@@ -16,6 +16,8 @@ AbstractButton {
 
     signal tapped
 
+    // Screen readers and tests know the button by its label.
+    text: label
     implicitHeight: buttonHeight
     implicitWidth: expand ? 0 : row.implicitWidth + 32
     Layout.fillWidth: expand
