@@ -12,6 +12,8 @@ Page {
     // The page's actions at the end of the bar, or on its second row when compact.
     property Component actions
     property bool compact: Panels.isNarrow(width)
+    // A Material icon before the title, in the brand colour; none when empty.
+    property string iconName
     // Names for tests and tools that find the parts by objectName.
     property string backObjectName
     property string titleObjectName
@@ -61,6 +63,12 @@ Page {
                         color: Theme.textDark
                     }
                     onClicked: scaffold.backRequested()
+                }
+                MaterialIcon {
+                    visible: scaffold.iconName !== ""
+                    Layout.rightMargin: 2
+                    name: scaffold.iconName
+                    color: Theme.primary
                 }
                 Label {
                     objectName: scaffold.titleObjectName
