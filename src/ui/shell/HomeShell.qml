@@ -102,7 +102,7 @@ Page {
             SalesPage { sheetLayer: shell }
             TabPlaceholder { title: "Orders"; iconName: "receipt_long"; shellTab: shellTab }
             TabPlaceholder { title: "Tables"; iconName: "table_restaurant"; shellTab: shellTab }
-            TabPlaceholder { title: "Management"; iconName: "dashboard_customize"; shellTab: shellTab }
+            ManagementPage { shellTab: shellTab }
         }
 
         ShellTabs {
