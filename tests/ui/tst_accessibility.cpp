@@ -366,6 +366,20 @@ bool open(ScreenFixture &screen, const QString &what)
         return QTest::qWaitFor([&] { return isOpen(screen, "serverDialog"); });
     }
 
+    if (what == QLatin1String("management") || what == QLatin1String("module page")
+        || what == QLatin1String("record editor")) {
+        screen.startDemo();
+        if (!screen.tap(s("tab3")) || !QTest::qWaitFor([&] { return screen.isShown(s("managementPage")); }))
+            return false;
+        if (what == QLatin1String("management"))
+            return true;
+        if (!screen.tap(s("tile_kds")) || !QTest::qWaitFor([&] { return screen.isAtRest(s("modulePage")); }))
+            return false;
+        if (what == QLatin1String("module page"))
+            return true;
+        return screen.tap(s("moduleRowButton0")) && QTest::qWaitFor([&] { return screen.isAtRest(s("recordEditor")); });
+    }
+
     fillBasket(screen);
     if (what == QLatin1String("sales"))
         return QTest::qWaitFor([&] { return screen.isShown(s("salesMenu")) && screen.isShown(s("productGridView")); });
@@ -455,6 +469,11 @@ private Q_SLOTS:
         QTest::addRow("discard question") << "queue discard question" << wide << "Keep";
         QTest::addRow("sign-out question") << "queue sign-out question" << wide << "Sign out";
         QTest::addRow("paid prompt") << "paid prompt" << wide << "Open the queue";
+        QTest::addRow("management, wide") << "management" << wide << "GENERAL";
+        QTest::addRow("management, narrow") << "management" << narrow << "KDS Screens";
+        QTest::addRow("module page, wide") << "module page" << wide << "Add New";
+        QTest::addRow("module page, narrow") << "module page" << narrow << "Search";
+        QTest::addRow("record editor") << "record editor" << wide << "Order font size";
     }
 
     void everyControlHasANameAndAnAction()

@@ -48,10 +48,12 @@ QStringList shownNames(ScreenFixture &screen)
 QStringList tileTitles(ScreenFixture &screen)
 {
     QStringList titles;
-    const QList<QQuickItem *> items = screen.item(s("manageTiles"))->findChildren<QQuickItem *>();
-    for (QQuickItem *item : items) {
+    QList<QQuickItem *> queue{screen.item(s("manageTiles"))};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
         if (item->objectName().startsWith(QLatin1String("tile_")) && item->isVisible())
             titles.append(item->property("title").toString());
+        queue.append(item->childItems());
     }
     return titles;
 }
