@@ -24,6 +24,12 @@ PageScaffold {
         })
     }
 
+    // The confirmation of a saved record. (The window is reached through the page: the attached
+    // ApplicationWindow is there only for items, not for the model that reports the save.)
+    function confirm(message) {
+        ApplicationWindow.window.showToast(message, false)
+    }
+
     objectName: "modulePage"
     title: Tr.t(pageModel.title, Tr.revision)
     iconName: pageModel.icon
@@ -36,7 +42,7 @@ PageScaffold {
         objectName: "modulePageModel"
         state: App
         moduleId: page.moduleId
-        onSaved: message => ApplicationWindow.window.showToast(message, false)
+        onSaved: message => page.confirm(message)
     }
 
     Component {
