@@ -379,6 +379,20 @@ bool open(ScreenFixture &screen, const QString &what)
         return QTest::qWaitFor([&] { return screen.isAtRest(s("orderViewer")); });
     }
 
+    if (what == QLatin1String("management") || what == QLatin1String("module page")
+        || what == QLatin1String("record editor")) {
+        screen.startDemo();
+        if (!screen.tap(s("tab3")) || !QTest::qWaitFor([&] { return screen.isShown(s("managementPage")); }))
+            return false;
+        if (what == QLatin1String("management"))
+            return true;
+        if (!screen.tap(s("tile_kds")) || !QTest::qWaitFor([&] { return screen.isAtRest(s("modulePage")); }))
+            return false;
+        if (what == QLatin1String("module page"))
+            return true;
+        return screen.tap(s("moduleRowButton0")) && QTest::qWaitFor([&] { return screen.isAtRest(s("recordEditor")); });
+    }
+
     fillBasket(screen);
     if (what == QLatin1String("sales"))
         return QTest::qWaitFor([&] { return screen.isShown(s("salesMenu")) && screen.isShown(s("productGridView")); });
@@ -472,6 +486,11 @@ private Q_SLOTS:
         QTest::addRow("orders, narrow") << "orders" << narrow << "#1042  \u00B7  Eleanor Whitcombe";
         QTest::addRow("order viewer") << "order viewer" << wide << "Food is ready";
         QTest::addRow("tables") << "tables" << wide << "T4";
+        QTest::addRow("management, wide") << "management" << wide << "GENERAL";
+        QTest::addRow("management, narrow") << "management" << narrow << "KDS Screens";
+        QTest::addRow("module page, wide") << "module page" << wide << "Add New";
+        QTest::addRow("module page, narrow") << "module page" << narrow << "Search";
+        QTest::addRow("record editor") << "record editor" << wide << "Order font size";
     }
 
     void everyControlHasANameAndAnAction()

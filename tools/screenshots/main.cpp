@@ -362,6 +362,24 @@ QObject *openQueue(AppRoot &root)
     return find(root.window(), "queuePage");
 }
 
+// The "Management" tab on one of its six tabs.
+void managementTab(AppRoot &root, int tab)
+{
+    showTab(root, 3);
+    settle(200);
+    if (QObject *model = find(root.window(), "managementModel"))
+        model->setProperty("tab", tab);
+}
+
+// A module of the management screen opened as its tile opens it.
+void openModule(AppRoot &root, const char *moduleId)
+{
+    managementTab(root, 0);
+    if (QObject *page = find(root.window(), "managementPage"))
+        QMetaObject::invokeMethod(page, "open", Q_ARG(QVariant, QString::fromLatin1(moduleId)));
+    settle(400);
+}
+
 QList<Screen> screens()
 {
     return {
@@ -533,6 +551,34 @@ QList<Screen> screens()
              if (QObject *model = openCheckout(root))
                  QMetaObject::invokeMethod(model, "pay");
          }},
+        {QStringLiteral("management-general"), [](AppRoot &root) { managementTab(root, 0); }},
+        {QStringLiteral("management-products"), [](AppRoot &root) { managementTab(root, 1); }},
+        {QStringLiteral("management-organization"), [](AppRoot &root) { managementTab(root, 2); }},
+        {QStringLiteral("management-attributes"), [](AppRoot &root) { managementTab(root, 3); }},
+        {QStringLiteral("management-financial"), [](AppRoot &root) { managementTab(root, 4); }},
+        {QStringLiteral("management-reports"), [](AppRoot &root) { managementTab(root, 5); }},
+        {QStringLiteral("module-kds"), [](AppRoot &root) { openModule(root, "kds"); }},
+        {QStringLiteral("module-kds-editor"),
+         [](AppRoot &root) {
+             openModule(root, "kds");
+             if (QObject *row = find(root.window(), "moduleRowButton0"))
+                 QMetaObject::invokeMethod(row, "clicked");
+         }},
+        {QStringLiteral("module-printers-new"),
+         [](AppRoot &root) {
+             openModule(root, "printers");
+             if (QObject *page = find(root.window(), "modulePage"))
+                 QMetaObject::invokeMethod(page, "edit", Q_ARG(QVariant, -1));
+         }},
+        {QStringLiteral("module-items"), [](AppRoot &root) { openModule(root, "items"); }},
+        {QStringLiteral("module-items-editor"),
+         [](AppRoot &root) {
+             openModule(root, "items");
+             if (QObject *row = find(root.window(), "moduleRowButton0"))
+                 QMetaObject::invokeMethod(row, "clicked");
+         }},
+        {QStringLiteral("module-tables"), [](AppRoot &root) { openModule(root, "tables"); }},
+        {QStringLiteral("module-xreport"), [](AppRoot &root) { openModule(root, "xreport"); }},
     };
 }
 

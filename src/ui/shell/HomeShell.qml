@@ -102,7 +102,7 @@ Page {
             SalesPage { sheetLayer: shell }
             OrdersPage {}
             TablesPage { shellTab: shellTab }
-            TabPlaceholder { title: "Management"; iconName: "dashboard_customize"; shellTab: shellTab }
+            ManagementPage { shellTab: shellTab }
         }
 
         ShellTabs {

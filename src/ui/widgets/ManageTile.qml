@@ -11,6 +11,8 @@ ItemDelegate {
 
     signal tapped
 
+    // Reached with Tab like every other control of the page.
+    focusPolicy: Qt.StrongFocus
     onClicked: tapped()
     Accessible.name: title
     Accessible.onPressAction: if (tile.enabled) tile.clicked()

@@ -13,6 +13,8 @@ Page {
     property Component actions
     property bool compact: Panels.isNarrow(width)
     property int titleSize: 20
+    // A Material icon before the title, in the brand colour; none when empty.
+    property string iconName
     // Names for tests and tools that find the parts by objectName.
     property string backObjectName
     property string titleObjectName
@@ -65,6 +67,12 @@ Page {
                         color: Theme.textDark
                     }
                     onClicked: scaffold.backRequested()
+                }
+                MaterialIcon {
+                    visible: scaffold.iconName !== ""
+                    Layout.rightMargin: 2
+                    name: scaffold.iconName
+                    color: Theme.primary
                 }
                 Label {
                     objectName: scaffold.titleObjectName
