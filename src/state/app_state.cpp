@@ -104,6 +104,7 @@ AppState::AppState(AppConfig &config, QObject *parent)
     _journalFolder = OrderJournal::defaultFolder();
     _resendTimer.setInterval(defaultResendInterval);
     connect(&_resendTimer, &QTimer::timeout, this, &AppState::_requestResend);
+    connect(_agent.get(), &AgentClient::latePaymentAnswer, this, &AppState::_onLatePaymentAnswer);
     // Any answer from the back office means it can be reached again: waiting orders go then. Queued,
     // so the resend never starts inside another request's completion.
     _api->setSuccessListener(
@@ -320,16 +321,53 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     co_return co_await _placeEntry(*id, repository, true);
 }
 
-std::optional<qint64> AppState::recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer)
+std::optional<qint64> AppState::recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer,
+                                                   std::optional<BasketSnapshot> snapshot)
 {
-    const OrderDraft draft = _cart->toDraft(true, cardText());
+    if (!snapshot)
+        snapshot = snapshotBasket(true, cardText());
+    const OrderDraft &draft = snapshot->draft;
     const OrderBodies bodies = _repository ? _repository->orderBodies(draft, _journal->now()) : OrderBodies();
     const std::optional<qint64> id =
         _journal->add(EntryState::approved, draft, bodies.primary, bodies.fallback,
                       JournalPayment{cardText(), true, amount, std::move(terminalAnswer)});
     if (id)
-        _basketOf.insert(*id, _cart->lines());
+        _basketOf.insert(*id, snapshot->lines);
     return id;
+}
+
+BasketSnapshot AppState::snapshotBasket(bool paid, const QString &paymentMethod) const
+{
+    return BasketSnapshot{_cart->toDraft(paid, paymentMethod), _cart->lines()};
+}
+
+void AppState::holdCardPayment(const QString &id, double amount, BasketSnapshot snapshot)
+{
+    _heldCardPayments.append(HeldCardPayment{id, amount, std::move(snapshot)});
+    while (_heldCardPayments.size() > maxHeldCardPayments)
+        _heldCardPayments.removeFirst();
+}
+
+void AppState::_onLatePaymentAnswer(const QString &id, const nlohmann::ordered_json &message)
+{
+    const auto held = std::find_if(_heldCardPayments.begin(), _heldCardPayments.end(),
+                                   [&id](const HeldCardPayment &payment) { return payment.id == id; });
+    if (held == _heldCardPayments.end()) {
+        if (AgentClient::isApproved(message))
+            qCCritical(lcState).noquote() << "The card terminal approved payment" << id
+                                          << "after its wait ended, and its basket is not known";
+        return;
+    }
+    const HeldCardPayment payment = *held;
+    _heldCardPayments.erase(held);
+    if (!AgentClient::isApproved(message))
+        return;
+    // Money was taken: journaled before anyone decides anything, so it cannot be lost.
+    const std::optional<qint64> entry = recordCardApproval(payment.amount, message, payment.snapshot);
+    if (!entry)
+        qCCritical(lcState).noquote() << "A late card approval of" << payment.amount
+                                      << "could not be journaled:" << _journal->problem();
+    Q_EMIT lateCardApproval(entry.value_or(0), payment.amount);
 }
 
 QCoro::Task<QString> AppState::placeApprovedOrder(qint64 entryId)

@@ -20,6 +20,14 @@
 #include <optional>
 
 
+// The basket as it stood when a payment was asked for: the order that payment pays for, and the
+// basket lines it takes out of the basket once placed.
+struct BasketSnapshot
+{
+    OrderDraft draft;
+    QList<CartLine> lines;
+};
+
 // The one object that owns the session and carries out the operator's commands: signing in or
 // starting the demo, loading the menu, orders and floor plan, placing orders with their tickets,
 // changing statuses and signing out. What it has loaded lives in its SessionData, which announces
@@ -82,7 +90,16 @@ public:
     QCoro::Task<QString> placeOrder(bool paid, QString paymentMethod);
     // Journals a card payment the moment it is approved, bound to the basket as it is now; the entry
     // its order is then placed from (placeApprovedOrder), none when the journal cannot record it.
-    std::optional<qint64> recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer);
+    // With a snapshot, the approval is bound to that basket instead: the one the payment was asked for.
+    std::optional<qint64> recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer,
+                                             std::optional<BasketSnapshot> snapshot = std::nullopt);
+    // The basket as it is now, as an order placed with this payment.
+    BasketSnapshot snapshotBasket(bool paid, const QString &paymentMethod) const;
+    // Keeps what a card payment sent to the agent was for, so that an approval arriving after its wait
+    // ended (cancelled, timed out, link lost) is journaled with that basket and reported.
+    void holdCardPayment(const QString &id, double amount, BasketSnapshot snapshot);
+    // How many such payments are kept.
+    static constexpr int maxHeldCardPayments = 20;
     // Places the order of an approved payment (of this run or one left by an earlier run) without
     // charging again; outcomes as placeOrder. After a rejection it may be called again. An order that
     // may already be on the server is refused: the operator settles it in the queue.
@@ -117,6 +134,9 @@ Q_SIGNALS:
     void orderQueued(const QString &reference);
     // A round of sending waiting orders ended.
     void resendFinished();
+    // The card terminal approved a payment after its wait had ended. It is journaled as approved
+    // (entry 0 when the journal could not take it) and nothing is placed: the operator decides.
+    void lateCardApproval(qint64 entryId, double amount);
 
 private:
     struct Delivery
@@ -141,6 +161,14 @@ private:
     QString _queueLocally(const JournalEntry &entry);
     void _requestResend();
     void _updateResendTimer();
+    void _onLatePaymentAnswer(const QString &id, const nlohmann::ordered_json &message);
+
+    struct HeldCardPayment
+    {
+        QString id;
+        double amount = 0;
+        BasketSnapshot snapshot;
+    };
 
     AppConfig &_config;
     std::unique_ptr<ApiClient> _api;
@@ -173,6 +201,9 @@ private:
     QTimer _resendTimer;
     bool _resending = false;
     bool _resendRequested = false;
+    // Card payments sent to the agent, newest last. Kept across sessions: a late approval is money
+    // taken whatever the operator did meanwhile.
+    QList<HeldCardPayment> _heldCardPayments;
 };
 
 // The order may or may not have reached the server; it waits in the journal for the operator.

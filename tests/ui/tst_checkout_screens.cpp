@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -490,6 +491,143 @@ private Q_SLOTS:
         QVERIFY(c.screen.isShown(s("salesPage")));
         QVERIFY(c.cart().isEmpty());
         QCOMPARE(c.lastOrder().total, 9.3);
+    }
+
+    // The card terminal's wait is on screen with a way out. Cancelling tells the agent and ends the
+    // wait; an approval that still comes is journaled and put to the operator, never placed on its
+    // own, and placing it places the basket the card was charged for.
+    void cancellingWhileTheTerminalWaits()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(!c.screen.isShown(s("terminalWaiting")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        QTRY_VERIFY(c.screen.isShown(s("terminalWaiting")));
+        QCOMPARE(c.text("terminalWaitingText"), s("Waiting for the card terminal… £30.00"));
+        const Json id = c.payRequests().at(0).at("id");
+
+        QVERIFY(c.screen.tap(s("cancelPaymentButton")));
+        QTRY_VERIFY(!c.busy());
+        QVERIFY(!c.screen.isShown(s("terminalWaiting")));
+        QCOMPARE(c.screen.toastText(), s("Payment cancelled"));
+        QVERIFY(c.isOpen());
+        QTRY_VERIFY(c.agent.receivedJson().contains(Json{{"action", "pos.pay.cancel"}, {"id", id}}));
+
+        // The basket changes after the cancel; the approval is for the £30.00 it was taken for.
+        c.add("coke");
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"success", true}});
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QCOMPARE(c.text("lateApprovalText"),
+                 s("The card terminal approved a cancelled payment: £30.00. Place the order it was taken "
+                   "for, or refund it on the card machine."));
+        QCOMPARE(c.orderCount(), before);
+        const QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved.at(0).draft.total, 30.0);
+        QCOMPARE(approved.at(0).payment.approvedAmount.value_or(-1), 30.0);
+
+        QVERIFY(c.screen.tap(s("lateApprovalPlace")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.orderCount(), before + 1);
+        QCOMPARE(c.lastOrder().total, 30.0);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+        // What was rung up after the cancel stays in the basket.
+        QCOMPARE(c.cart().lineCount(), 1);
+        QCOMPARE(c.cart().total(), 1.5);
+        QCOMPARE(c.payRequests().size(), 1);
+    }
+
+    void refusingALateApprovalKeepsItAsGivenUp()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        const Json id = c.payRequests().at(0).at("id");
+        QVERIFY(c.screen.tap(s("cancelPaymentButton")));
+        QTRY_VERIFY(!c.busy());
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"status", "approved"}});
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QVERIFY(c.screen.tap(s("lateApprovalRefund")));
+        QTRY_VERIFY(c.dialogClosed("lateApprovalDialog"));
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().total(), 30.0);
+        const QList<JournalEntry> discarded = c.screen.state().journal().entries({EntryState::discarded});
+        QCOMPARE(discarded.size(), 1);
+        QCOMPARE(discarded.at(0).payment.approvedAmount.value_or(-1), 30.0);
+    }
+
+    // Back while the terminal waits: asked first; leaving cancels the payment. The basket then grows,
+    // and an approval that arrives late neither places the grown basket nor goes unrecorded.
+    void leavingWhileTheTerminalWaits()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.add("garlicbread");
+        const double charged = c.cart().total();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        const Json id = c.payRequests().at(0).at("id");
+
+        QVERIFY(c.screen.tap(s("checkoutBack")));
+        QTRY_VERIFY(c.dialogOpen("cancelLeaveDialog"));
+        QVERIFY(c.screen.tap(s("cancelLeaveStay")));
+        QTRY_VERIFY(c.dialogClosed("cancelLeaveDialog"));
+        QVERIFY(c.isOpen());
+        QVERIFY(c.busy());
+        QVERIFY(!c.agent.receivedActions().contains(s("pos.pay.cancel")));
+
+        QVERIFY(c.screen.tap(s("checkoutBack")));
+        QTRY_VERIFY(c.dialogOpen("cancelLeaveDialog"));
+        QVERIFY(c.screen.tap(s("cancelLeaveConfirm")));
+        QTRY_VERIFY(!c.isOpen());
+        QTRY_VERIFY(c.agent.receivedJson().contains(Json{{"action", "pos.pay.cancel"}, {"id", id}}));
+
+        c.add("pizzadeal");
+        c.add("fudge");
+        QSignalSpy late(&c.screen.state(), &AppState::lateCardApproval);
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"success", true}});
+        QTRY_COMPARE(late.size(), 1);
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().lineCount(), 3);
+        const QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved.at(0).draft.total, charged);
+        QCOMPARE(approved.at(0).draft.lines.size(), 1);
+    }
+
+    // A link that drops while the terminal waits ends the wait at once, not after the time limit.
+    void agentLinkDropEndsTheWait()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        QTRY_VERIFY(c.screen.isShown(s("terminalWaiting")));
+        c.agent.stopListening();
+        c.agent.abortClients();
+        QTRY_VERIFY(!c.busy());
+        QCOMPARE(c.screen.toastText(), s("Agent not connected"));
+        QVERIFY(c.screen.toastIsError());
+        QVERIFY(!c.screen.isShown(s("terminalWaiting")));
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().total(), 30.0);
     }
 
     void leavingWithoutAPaymentTakenNeedsNoConfirmation()

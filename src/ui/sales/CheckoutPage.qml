@@ -30,7 +30,9 @@ PageScaffold {
     // Back, "Cancel" and the system back action. A card payment that was taken but has no order yet
     // is only dropped after the operator confirms it.
     function leave() {
-        if (checkout.leavingLosesPayment())
+        if (checkout.leavingCancelsPayment())
+            cancelLeaveDialog.open()
+        else if (checkout.leavingLosesPayment())
             leaveDialog.open()
         else
             page.close(undefined)
@@ -51,6 +53,7 @@ PageScaffold {
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
         onPlaced: (number, change, changeText) => placedDialog.show(number, change, changeText)
+        onLateApproval: (entryId, message) => lateApprovalDialog.show(entryId, message)
     }
 
     Component {
@@ -205,6 +208,48 @@ PageScaffold {
                         visible: checkout.method === 1
                         color: checkout.agentColor
                         label: checkout.agentLine
+                    }
+                    // The card terminal has the payment: the operator sees it waits and can call it off.
+                    Rectangle {
+                        objectName: "terminalWaiting"
+                        visible: checkout.waitingForTerminal
+                        Layout.fillWidth: true
+                        implicitHeight: waitingRow.implicitHeight + 20
+                        radius: 10
+                        color: Theme.mutedFill
+                        border.color: Theme.orange
+
+                        RowLayout {
+                            id: waitingRow
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            spacing: 8
+
+                            BusyIndicator {
+                                Layout.preferredWidth: 36
+                                Layout.preferredHeight: 36
+                                running: checkout.waitingForTerminal
+                            }
+                            Label {
+                                objectName: "terminalWaitingText"
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                text: checkout.waitingText
+                                color: Theme.textDark
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                            }
+                            ActionButton {
+                                objectName: "cancelPaymentButton"
+                                expand: false
+                                buttonHeight: 44
+                                color: Theme.red
+                                iconName: "close"
+                                label: Tr.t("Cancel payment", Tr.revision)
+                                onTapped: checkout.cancelPayment()
+                            }
+                        }
                     }
                     Rectangle {
                         objectName: "cardApprovedNote"
@@ -548,6 +593,118 @@ PageScaffold {
                 flat: true
                 text: Tr.t("Close", Tr.revision)
                 onClicked: placedDialog.close()
+            }
+        }
+    }
+
+    // Leaving while the card terminal waits calls the payment off, so it asks first.
+    Dialog {
+        id: cancelLeaveDialog
+
+        property bool leave: false
+
+        objectName: "cancelLeaveDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, parent ? parent.width - 24 : 440)
+        modal: true
+        title: Tr.t("Cancel the card payment?", Tr.revision)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: leave = false
+        onClosed: {
+            if (leave) {
+                checkout.cancelPayment()
+                page.close(undefined)
+            }
+        }
+
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("The card terminal is still waiting for the customer's card. Leaving cancels the payment.", Tr.revision)
+            font.pixelSize: 15
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "cancelLeaveStay"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Stay", Tr.revision)
+                onClicked: cancelLeaveDialog.close()
+            }
+            Button {
+                objectName: "cancelLeaveConfirm"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Cancel payment", Tr.revision)
+                onClicked: {
+                    cancelLeaveDialog.leave = true
+                    cancelLeaveDialog.close()
+                }
+            }
+        }
+    }
+
+    // The card terminal approved a payment after it was called off. Journaled already; the operator
+    // decides whether its order is placed or the money goes back.
+    Dialog {
+        id: lateApprovalDialog
+
+        property string message
+        property var entryId: 0
+
+        function show(entry, text) {
+            entryId = entry
+            message = text
+            open()
+        }
+
+        objectName: "lateApprovalDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(460, parent ? parent.width - 24 : 460)
+        modal: true
+        title: Tr.t("Card payment approved", Tr.revision)
+        // Only an answer closes it: the money was taken.
+        closePolicy: Popup.NoAutoClose
+
+        Label {
+            objectName: "lateApprovalText"
+            width: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            text: lateApprovalDialog.message
+            font.pixelSize: 15
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "lateApprovalRefund"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Refund on the card machine", Tr.revision)
+                onClicked: {
+                    checkout.refundLateApproval(lateApprovalDialog.entryId)
+                    lateApprovalDialog.close()
+                }
+            }
+            Button {
+                objectName: "lateApprovalPlace"
+                Accessible.onPressAction: clicked()
+                flat: true
+                visible: lateApprovalDialog.entryId > 0
+                enabled: !checkout.busy && !checkout.cardApproved
+                text: Tr.t("Place the order", Tr.revision)
+                onClicked: {
+                    checkout.placeLateApproval(lateApprovalDialog.entryId)
+                    lateApprovalDialog.close()
+                }
             }
         }
     }

@@ -73,15 +73,7 @@ std::optional<int> parseShares(const QString &text)
 
 bool isCardApproved(const nlohmann::ordered_json &answer)
 {
-    if (!answer.is_object())
-        return false;
-    const auto isTrue = [&answer](const char *key) {
-        const auto found = answer.find(key);
-        return found != answer.end() && found->is_boolean() && found->get<bool>();
-    };
-    const auto status = answer.find("status");
-    return isTrue("success") || isTrue("approved") ||
-           (status != answer.end() && status->is_string() && status->get<std::string>() == "approved");
+    return AgentClient::isApproved(answer);
 }
 
 QString cardDeclineMessage(const nlohmann::ordered_json &answer)

@@ -41,7 +41,10 @@ void CheckoutModel::setCommands(AppState *commands)
 {
     if (_commands == commands)
         return;
+    disconnect(_lateConnection);
     _commands = commands;
+    if (commands)
+        _lateConnection = connect(commands, &AppState::lateCardApproval, this, &CheckoutModel::_onLateApproval);
     Q_EMIT dependenciesChanged();
     Q_EMIT changed();
 }
@@ -127,6 +130,13 @@ QString CheckoutModel::cardApprovedText() const
            Strings::t(QStringLiteral("Pay places the order without charging the card again."));
 }
 
+QString CheckoutModel::waitingText() const
+{
+    if (_waitingId.isEmpty())
+        return QString();
+    return Strings::t(QStringLiteral("Waiting for the card terminal…")) + QLatin1Char(' ') + money(_waitingAmount);
+}
+
 void CheckoutModel::addCash(double amount)
 {
     _cashGiven += amount;
@@ -189,7 +199,15 @@ void CheckoutModel::pay()
         return;
     }
     if (agentConnected()) {
-        _payByAgent(this, _agent, _commands, QString::number(QDateTime::currentMSecsSinceEpoch()), due);
+        // The payment pays for the basket as it is now; what happens to the basket meanwhile does
+        // not change the order its approval places.
+        const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+        BasketSnapshot snapshot = _commands->snapshotBasket(true, paymentText(PayMethod::card));
+        _commands->holdCardPayment(id, due, snapshot);
+        _waitingId = id;
+        _waitingAmount = due;
+        Q_EMIT changed();
+        _payByAgent(this, _agent, _commands, id, due, std::move(snapshot));
         return;
     }
     _manual = total;
@@ -228,7 +246,8 @@ void CheckoutModel::_place(bool paid, const QString &paymentText, double change,
 }
 
 QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
-                                             QPointer<AppState> commands, QString id, double due)
+                                             QPointer<AppState> commands, QString id, double due,
+                                             BasketSnapshot snapshot)
 {
     AgentClient::Json answer;
     try {
@@ -236,10 +255,14 @@ QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPoin
             throw std::runtime_error("Agent not connected");
         answer = co_await agent->payByCard(id, due);
     } catch (const std::exception &error) {
-        if (self)
+        if (self) {
+            self->_onTerminalAnswered();
             self->_onFailed(QString::fromUtf8(error.what()));
+        }
         co_return;
     }
+    if (self)
+        self->_onTerminalAnswered();
     if (!isCardApproved(answer)) {
         if (self)
             self->_onFailed(cardDeclineMessage(answer));
@@ -248,7 +271,7 @@ QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPoin
     // Journaled at once, also when the screen was left while the card terminal waited.
     std::optional<qint64> approval;
     if (commands)
-        approval = commands->recordCardApproval(due, answer);
+        approval = commands->recordCardApproval(due, answer, std::move(snapshot));
     if (self)
         self->_onCardApproved(due, approval);
     // The card was charged: the order is placed even when the screen has closed meanwhile.
@@ -284,6 +307,50 @@ void CheckoutModel::_onCardApproved(double amount, std::optional<qint64> approva
     _approvedAmount = amount;
     _approvalEntry = approval;
     Q_EMIT changed();
+}
+
+void CheckoutModel::cancelPayment()
+{
+    if (_waitingId.isEmpty() || !_agent)
+        return;
+    // The wait ends through the payment's own outcome ("Payment cancelled").
+    _agent->cancelPayment(_waitingId);
+}
+
+void CheckoutModel::_onTerminalAnswered()
+{
+    _waitingId.clear();
+    _waitingAmount = 0;
+    Q_EMIT changed();
+}
+
+void CheckoutModel::_onLateApproval(qint64 entryId, double amount)
+{
+    QString message = Strings::t(QStringLiteral("The card terminal approved a cancelled payment")) +
+                      QStringLiteral(": ") + money(amount) + QStringLiteral(". ");
+    message += entryId > 0
+                   ? Strings::t(QStringLiteral("Place the order it was taken for, or refund it on the card machine."))
+                   : Strings::t(QStringLiteral("It could not be recorded. Refund it on the card machine."));
+    Q_EMIT lateApproval(entryId, message);
+}
+
+void CheckoutModel::placeLateApproval(qint64 entryId)
+{
+    // One taken payment at a time on this screen; the other stays journaled as approved.
+    if (_busy || cardApproved() || entryId <= 0 || !_commands)
+        return;
+    // From here it is this screen's taken payment: should placing fail, "Pay" places it again.
+    const std::optional<JournalEntry> entry = _commands->journal().entry(entryId);
+    _busy = true;
+    _onCardApproved(entry ? entry->payment.approvedAmount.value_or(0.0) : 0.0, entryId);
+    _place(true, paymentText(PayMethod::card), 0.0, entryId);
+}
+
+void CheckoutModel::refundLateApproval(qint64 entryId)
+{
+    // Kept in the journal as given up, for the record of what was refunded.
+    if (entryId > 0 && _commands)
+        _commands->discardEntry(entryId);
 }
 
 void CheckoutModel::_onPlaced(const QString &number, double change)

@@ -4,6 +4,7 @@
 
 #include "agent/agent_client.h"
 #include "domain/cart.h"
+#include "state/app_state.h"
 
 #include <QColor>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -48,6 +49,8 @@ class CheckoutModel : public QObject
     Q_PROPERTY(bool awaitingManualCard READ awaitingManualCard NOTIFY changed)
     Q_PROPERTY(bool cardApproved READ cardApproved NOTIFY changed)
     Q_PROPERTY(QString cardApprovedText READ cardApprovedText NOTIFY changed)
+    Q_PROPERTY(bool waitingForTerminal READ waitingForTerminal NOTIFY changed)
+    Q_PROPERTY(QString waitingText READ waitingText NOTIFY changed)
 
 public:
     explicit CheckoutModel(QObject *parent = nullptr);
@@ -82,6 +85,10 @@ public:
     bool awaitingManualCard() const { return _manual.has_value(); }
     bool cardApproved() const { return _approvedAmount.has_value(); }
     QString cardApprovedText() const;
+    // The card terminal has the payment and its answer is awaited.
+    bool waitingForTerminal() const { return !_waitingId.isEmpty(); }
+    // "Waiting for the card terminal… £15.00"
+    QString waitingText() const;
 
     // The amount keys.
     Q_INVOKABLE void addCash(double amount);
@@ -97,6 +104,15 @@ public:
     Q_INVOKABLE void answerManualCard(bool paid);
     // True when leaving now would drop a card payment that was taken but has no order yet.
     Q_INVOKABLE bool leavingLosesPayment() const { return cardApproved(); }
+    // True when leaving now would call off the payment the card terminal is waiting for.
+    Q_INVOKABLE bool leavingCancelsPayment() const { return waitingForTerminal(); }
+    // "Cancel payment": asks the agent to cancel and ends the wait. An approval that still arrives is
+    // reported through lateApproval.
+    Q_INVOKABLE void cancelPayment();
+    // The operator's answer to a late approval: place the order it was taken for, or give the order up
+    // (the payment is then refunded on the card machine).
+    Q_INVOKABLE void placeLateApproval(qint64 entryId);
+    Q_INVOKABLE void refundLateApproval(qint64 entryId);
     Q_INVOKABLE bool isWide(double windowWidth) const { return isCheckoutWide(windowWidth); }
 
 Q_SIGNALS:
@@ -108,12 +124,16 @@ Q_SIGNALS:
     void manualCardRequested(const QString &question);
     // The order is stored; change is 0 when there is none to give.
     void placed(const QString &number, double change, const QString &changeText);
+    // A card payment was approved after its wait ended; journaled, not placed. `entryId` 0: the
+    // journal could not take it.
+    void lateApproval(qint64 entryId, const QString &message);
 
 private:
     // The steps after the operator's go-ahead. They run on when the screen closes meanwhile (an
     // approved payment still gets its order); only what they show needs the model.
     static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
-                                         QPointer<AppState> commands, QString id, double due);
+                                         QPointer<AppState> commands, QString id, double due,
+                                         BasketSnapshot snapshot);
     // With `approval`, the order of that journaled card payment is placed.
     static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands, bool paid,
                                          QString paymentText, double change,
@@ -122,12 +142,15 @@ private:
     void _onCardApproved(double amount, std::optional<qint64> approval);
     void _onPlaced(const QString &number, double change);
     void _onFailed(const QString &message);
+    void _onTerminalAnswered();
+    void _onLateApproval(qint64 entryId, double amount);
 
     QPointer<Cart> _cart;
     QPointer<AgentClient> _agent;
     QPointer<AppState> _commands;
     QMetaObject::Connection _cartConnection;
     QMetaObject::Connection _agentConnection;
+    QMetaObject::Connection _lateConnection;
     PayMethod _method = PayMethod::card;
     double _cashGiven = 0;
     int _parts = 1;
@@ -138,4 +161,7 @@ private:
     std::optional<double> _approvedAmount;
     // Its entry in the order journal, when it could be recorded there.
     std::optional<qint64> _approvalEntry;
+    // The id of the payment the card terminal is working on, and its amount; empty when none.
+    QString _waitingId;
+    double _waitingAmount = 0;
 };
