@@ -3,6 +3,9 @@
 #include "agent/agent_client.h"
 #include "ui/formats.h"
 
+#include <QStringList>
+#include <cmath>
+
 bool isCheckoutWide(double windowWidth)
 {
     return windowWidth >= checkoutWideWidth;
@@ -69,6 +72,31 @@ std::optional<int> parseShares(const QString &text)
     if (!ok || value <= 0)
         return std::nullopt;
     return value;
+}
+
+QList<double> shareAmounts(double total, int parts)
+{
+    const int count = parts > 0 ? parts : 1;
+    // Pennies as whole numbers: no share is ever a fraction of a penny.
+    const qint64 pennies = qRound64(total * 100.0);
+    const qint64 each = static_cast<qint64>(std::floor(static_cast<double>(pennies) / count));
+    QList<double> shares;
+    shares.reserve(count);
+    for (int share = 0; share + 1 < count; ++share)
+        shares.append(static_cast<double>(each) / 100.0);
+    shares.append(static_cast<double>(pennies - each * (count - 1)) / 100.0);
+    return shares;
+}
+
+QString sharedPaymentText(const QList<PayMethod> &methods)
+{
+    QStringList texts;
+    for (const PayMethod method : methods) {
+        const QString text = paymentText(method);
+        if (!texts.contains(text))
+            texts.append(text);
+    }
+    return texts.join(QLatin1Char('+'));
 }
 
 bool isCardApproved(const nlohmann::ordered_json &answer)
