@@ -1,57 +1,9 @@
 #include "data/haldor_repository.h"
+#include "large_catalogue.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 #include <string>
-
-// A large back-office menu: 20,000 products in 3 sizes, each with 4 add-on groups of 12 add-ons
-// priced by size. This is the heaviest answer a signed-in terminal reads at every refresh.
-static const Json &contractCatalogue()
-{
-    static const Json catalogue = [] {
-        Json categories = Json::array();
-        for (int c = 0; c < 40; ++c)
-            categories.push_back({{"id", "cat-" + std::to_string(c)},
-                                  {"name", "Category " + std::to_string(c)},
-                                  {"order", c}});
-        Json products = Json::array();
-        for (int p = 0; p < 20000; ++p) {
-            Json sizes = Json::array();
-            for (const char *size : {"s", "m", "l"})
-                sizes.push_back(
-                    {{"id", size}, {"name", std::string("Size ") + size}, {"price", 8.5 + p % 7}});
-            Json groups = Json::array();
-            for (int g = 0; g < 4; ++g) {
-                Json addons = Json::array();
-                for (int a = 0; a < 12; ++a)
-                    addons.push_back({{"id", "a" + std::to_string(a)},
-                                      {"name", "Add-on " + std::to_string(a)},
-                                      {"price", "0.90"},
-                                      {"pricesBySize", {{"s", 0.7}, {"m", 0.9}, {"l", 1.2}}},
-                                      {"kind", a % 2 ? "meat" : "vegetable"}});
-                groups.push_back({{"id", "g" + std::to_string(g)},
-                                  {"name", "Group " + std::to_string(g)},
-                                  {"mode", g == 0 ? "single" : "multiple"},
-                                  {"required", g == 0},
-                                  {"maxSelect", 6},
-                                  {"freeCount", 2},
-                                  {"defaults", Json::array({"a0"})},
-                                  {"addons", addons}});
-            }
-            products.push_back({{"id", "p-" + std::to_string(p)},
-                                {"name", "Product " + std::to_string(p)},
-                                {"categoryId", "cat-" + std::to_string(p % 40)},
-                                {"price", 8.5},
-                                {"servicePrices", {{"delivery", 9.5}, {"dinein", 8.0}}},
-                                {"description", "A product"},
-                                {"allergens", Json::array({"gluten", "milk"})},
-                                {"sizes", sizes},
-                                {"addonGroups", groups}});
-        }
-        return Json{
-            {"menus", Json::array({"Main Menu"})}, {"categories", categories}, {"products", products}};
-    }();
-    return catalogue;
-}
 
 static void BM_ContractCatalogueMapping(benchmark::State &state)
 {
@@ -77,6 +29,38 @@ static void BM_ContractCatalogueParseAndMapping(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * qint64(text.size()));
 }
 BENCHMARK(BM_ContractCatalogueParseAndMapping)->Unit(benchmark::kMillisecond);
+
+// The terminal's reading of the same answer today: from the reply's bytes (envelope included) to
+// the records, as the worker thread runs it.
+static void BM_ContractCatalogueRead(benchmark::State &state)
+{
+    const std::string &text = contractCatalogueAnswer();
+    const ApiAnswer answer{200, "application/json; charset=utf-8", QByteArray::fromStdString(text)};
+    ReadGate gate;
+    const ReadGate::Ticket ticket = gate.next();
+    for (auto _ : state) {
+        Catalog catalog = HaldorRepository::readContractCatalogue(answer, ticket);
+        benchmark::DoNotOptimize(catalog);
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+    state.SetBytesProcessed(state.iterations() * qint64(text.size()));
+}
+BENCHMARK(BM_ContractCatalogueRead)->Unit(benchmark::kMillisecond);
+
+// The practical limit: simdjson parsing the same bytes into its own document and nothing more.
+static void BM_SimdjsonBareParse(benchmark::State &state)
+{
+    const simdjson::padded_string text(contractCatalogueAnswer());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element document;
+        if (parser.parse(text).get(document) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson refused the answer");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(state.iterations() * qint64(text.size()));
+}
+BENCHMARK(BM_SimdjsonBareParse)->Unit(benchmark::kMillisecond);
 
 // The generic catalogue at its limit: the departments and ten item pages of 500.
 static void BM_GenericCatalogueMapping(benchmark::State &state)

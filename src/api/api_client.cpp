@@ -200,15 +200,34 @@ ApiHeaders ApiClient::headers() const
 
 QCoro::Task<Json> ApiClient::get(QString path, ApiQuery query)
 {
-    co_return co_await _send("GET", uri(path, query), QByteArray());
+    Json value = handle(co_await _send("GET", uri(path, query), QByteArray()));
+    _answered();
+    co_return value;
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, Json body)
 {
-    co_return co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump()));
+    Json value = handle(co_await _send("POST", uri(path), QByteArray::fromStdString(body.dump())));
+    _answered();
+    co_return value;
 }
 
-QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+QCoro::Task<ApiAnswer> ApiClient::fetch(QString path, ApiQuery query)
+{
+    ApiAnswer answer = co_await _send("GET", uri(path, query), QByteArray());
+    // Read elsewhere, possibly on another thread; a success status already says the server is back.
+    if (answer.status >= 200 && answer.status < 300)
+        _answered();
+    co_return answer;
+}
+
+void ApiClient::_answered()
+{
+    if (_successListener)
+        _successListener();
+}
+
+QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
 {
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers())
@@ -287,16 +306,14 @@ QCoro::Task<Json> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
     }
     qCDebug(lcApi).noquote() << what << "answered" << status.toInt() << "in" << elapsed.elapsed() << "ms";
 
-    Json value = _handle(status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
-    if (_successListener)
-        _successListener();
-    co_return value;
+    co_return ApiAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()};
 }
 
-Json ApiClient::_handle(int status, const QByteArray &contentType, const QByteArray &body)
+Json ApiClient::handle(const ApiAnswer &answer)
 {
+    const int status = answer.status;
     Json value;
-    if (const auto text = decodeBody(contentType, body))
+    if (const auto text = decodeBody(answer.contentType, answer.body))
         value = Json::parse(text->toStdString(), nullptr, false);
     if (value.is_discarded())
         value = nullptr;

@@ -22,6 +22,14 @@ using ApiQuery = QList<QPair<QString, QVariant>>;
 // Request headers in the order they are sent.
 using ApiHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// An answer as it came, before its body is read: large answers are read off the GUI thread.
+struct ApiAnswer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
 // The one door to the back office: builds addresses and headers from the settings of the moment,
 // sends GET and POST with a deadline, and turns each answer into a JSON value or an ApiException.
 // It holds the session's bearer token and tenant id in memory only; neither is ever written anywhere.
@@ -57,6 +65,10 @@ public:
     QCoro::Task<Json> get(QString path, ApiQuery query = {});
     // Sends `body` as compact UTF-8 JSON, keys in the order they were put in.
     QCoro::Task<Json> post(QString path, Json body);
+    // A GET whose answer is handed over unread, whatever its status; throws HttpClientException
+    // when no answer came. handle() turns it into what get() gives; it may run on any thread.
+    QCoro::Task<ApiAnswer> fetch(QString path, ApiQuery query = {});
+    static Json handle(const ApiAnswer &answer);
 
     // "fa" gives "fa-IR", "ar" gives "ar", anything else "en".
     static QString languageTag(const QString &localeCode);
@@ -65,8 +77,8 @@ public:
     static QByteArray formEncode(const QString &text);
 
 private:
-    QCoro::Task<Json> _send(QByteArray verb, QUrl url, QByteArray body);
-    static Json _handle(int status, const QByteArray &contentType, const QByteArray &body);
+    QCoro::Task<ApiAnswer> _send(QByteArray verb, QUrl url, QByteArray body);
+    void _answered();
 
     AppConfig &_config;
     std::chrono::milliseconds _timeout;

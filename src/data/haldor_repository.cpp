@@ -3,6 +3,7 @@
 #include "api/api_exception.h"
 #include "api/json_readers.h"
 #include "config/app_config.h"
+#include "data/catalog_reader.h"
 #include "logging/log_categories.h"
 
 #include <QRegularExpression>
@@ -211,6 +212,37 @@ OrderLineSummary lineFromJson(const Json &json)
     return line;
 }
 
+// Background reads are built outside the coroutines, which keep only the task they await.
+QCoro::Task<Catalog> readCatalogueInBackground(ApiAnswer answer, ReadGate::Ticket ticket)
+{
+    return readInBackground([answer = std::move(answer), ticket = std::move(ticket)] {
+        return HaldorRepository::readContractCatalogue(answer, ticket);
+    });
+}
+
+QCoro::Task<QList<OrderSummary>> readOrdersInBackground(ApiAnswer answer, ReadGate::Ticket ticket)
+{
+    return readInBackground([answer = std::move(answer), ticket = std::move(ticket)] {
+        ticket.check();
+        const Json value = ApiClient::handle(answer);
+        QList<OrderSummary> orders;
+        for (const Json &element : list(value, "items"))
+            orders.append(HaldorRepository::orderFromJson(element));
+        ticket.check();
+        return orders;
+    });
+}
+
+QCoro::Task<QList<TableInfo>> readTablesInBackground(ApiAnswer answer, ReadGate::Ticket ticket)
+{
+    return readInBackground([answer = std::move(answer), ticket = std::move(ticket)] {
+        ticket.check();
+        QList<TableInfo> tables = HaldorRepository::tablesFromAnswer(ApiClient::handle(answer));
+        ticket.check();
+        return tables;
+    });
+}
+
 // The value under `key`, else under `other`, when either is there and not null.
 const Json *either(const Json &object, std::string_view key, std::string_view other)
 {
@@ -258,18 +290,47 @@ bool HaldorRepository::isMissingEndpoint(const std::exception_ptr &error)
 
 // Catalogue --------------------------------------------------------------------------------------
 
+void HaldorRepository::supersedeLoads()
+{
+    _catalogReads.supersedeAll();
+    _sessionReads.supersedeAll();
+}
+
 QCoro::Task<Catalog> HaldorRepository::loadCatalog()
 {
-    std::optional<Json> answer;
+    // Superseded by the next catalogue read or by the end of the session, whichever comes first.
+    ReadGate::Ticket ticket = _catalogReads.next();
+    const ReadGate::Ticket session = _sessionReads.current();
+    std::optional<Catalog> catalog;
     try {
-        answer = co_await _client.get(catalogPath, storeQuery());
+        ApiAnswer answer = co_await _client.fetch(catalogPath, storeQuery());
+        session.check();
+        catalog = co_await readCatalogueInBackground(std::move(answer), std::move(ticket));
     } catch (...) {
         if (!isMissingEndpoint(std::current_exception()))
             throw;
     }
-    if (!answer)
-        co_return co_await _catalogFromGenericEndpoints();
-    co_return catalogFromContract(*answer);
+    if (!catalog)
+        catalog = co_await _catalogFromGenericEndpoints();
+    session.check();
+    co_return std::move(*catalog);
+}
+
+Catalog HaldorRepository::readContractCatalogue(const ApiAnswer &answer, const ReadGate::Ticket &ticket)
+{
+    ticket.check();
+    if (std::optional<Catalog> catalog = CatalogReader::readContract(answer, [&ticket] { ticket.check(); })) {
+        ticket.check();
+        return std::move(*catalog);
+    }
+    // Not an answer the fast reader takes (an error, another charset, a wrong shape): the general
+    // reader gives the same records or the exact error.
+    ticket.check();
+    const Json value = ApiClient::handle(answer);
+    ticket.check();
+    Catalog catalog = catalogFromContract(value);
+    ticket.check();
+    return catalog;
 }
 
 Catalog HaldorRepository::catalogFromContract(const Json &answer)
@@ -374,20 +435,18 @@ QCoro::Task<Catalog> HaldorRepository::_catalogFromGenericEndpoints()
 
 QCoro::Task<QList<OrderSummary>> HaldorRepository::loadOrders()
 {
-    std::optional<Json> answer;
+    const ReadGate::Ticket session = _sessionReads.current();
+    std::optional<QList<OrderSummary>> orders;
     try {
-        answer = co_await _client.get(ordersPath, ordersQuery(storeQuery()));
+        orders = co_await readOrdersInBackground(co_await _client.fetch(ordersPath, ordersQuery(storeQuery())), session);
     } catch (...) {
         if (!isMissingEndpoint(std::current_exception()))
             throw;
     }
-    if (!answer)
-        answer = co_await _client.get(genericOrdersPath, genericOrdersQuery());
-
-    QList<OrderSummary> orders;
-    for (const Json &element : list(*answer, "items"))
-        orders.append(orderFromJson(element));
-    co_return orders;
+    if (!orders)
+        orders = co_await readOrdersInBackground(co_await _client.fetch(genericOrdersPath, genericOrdersQuery()),
+                                                 session);
+    co_return std::move(*orders);
 }
 
 OrderSummary HaldorRepository::orderFromJson(const Json &element)
@@ -508,16 +567,14 @@ QString HaldorRepository::statusNeedsContractMessage(OrderStatus status)
 
 QCoro::Task<QList<TableInfo>> HaldorRepository::loadTables()
 {
-    std::optional<Json> answer;
+    const ReadGate::Ticket session = _sessionReads.current();
     try {
-        answer = co_await _client.get(floorPlanPath, storeQuery());
+        co_return co_await readTablesInBackground(co_await _client.fetch(floorPlanPath, storeQuery()), session);
     } catch (...) {
         if (!isMissingEndpoint(std::current_exception()))
             throw;
     }
-    if (!answer)
-        co_return QList<TableInfo>(); // no floor plan on this server: an empty plan, not an error
-    co_return tablesFromAnswer(*answer);
+    co_return QList<TableInfo>(); // no floor plan on this server: an empty plan, not an error
 }
 
 QList<TableInfo> HaldorRepository::tablesFromAnswer(const Json &answer)

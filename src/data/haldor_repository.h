@@ -6,6 +6,7 @@
 // Nothing is cached; every call asks the server again.
 
 #include "api/api_client.h"
+#include "data/background_read.h"
 #include "data/pos_repository.h"
 
 #include <QDateTime>
@@ -32,6 +33,7 @@ public:
     OrderBodies orderBodies(const OrderDraft &draft, const QDateTime &takenAt) const override;
     QCoro::Task<QString> sendOrder(OrderDraft draft, OrderBodies bodies) override;
     QCoro::Task<void> updateOrderStatus(OrderSummary order, OrderStatus status) override;
+    void supersedeLoads() override;
 
     // The settings' store id when one is set, else none.
     std::optional<QString> storeId() const;
@@ -44,6 +46,9 @@ public:
     // The pure mappings between server JSON and the records; they throw ApiTypeError on answers of
     // the wrong shape.
     static Catalog catalogFromContract(const Json &answer);
+    // The contract catalogue from the answer's bytes, envelope and failures included: what
+    // loadCatalog() reads on its worker thread. Throws ReadSuperseded once `ticket` is superseded.
+    static Catalog readContractCatalogue(const ApiAnswer &answer, const ReadGate::Ticket &ticket);
     // The active departments of a Departments/GetAll answer, sorted by their order.
     static QList<Category> categoriesFromDepartments(const Json &answer);
     // A generic item list: the category a department name leads to (later duplicates win), and the
@@ -80,4 +85,7 @@ private:
     QCoro::Task<Catalog> _catalogFromGenericEndpoints();
 
     ApiClient &_client;
+    // A newer catalogue read supersedes an older one; the end of the session supersedes all reads.
+    ReadGate _catalogReads;
+    ReadGate _sessionReads;
 };

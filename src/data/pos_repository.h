@@ -48,6 +48,9 @@ public:
     // Sets the status of the order with order.id; the next loadOrders() shows it.
     virtual QCoro::Task<void> updateOrderStatus(OrderSummary order, OrderStatus status) = 0;
 
+    // The session is ending: reads still running stop and fail with ReadSuperseded.
+    virtual void supersedeLoads() {}
+
 protected:
     PosRepository() = default;
     PosRepository(const PosRepository &) = default;

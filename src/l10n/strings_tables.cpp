@@ -150,10 +150,10 @@ const QList<QPair<QString, QString>> &farsiTable()
          QStringLiteral("با زدن «پرداخت»، سفارش بدون کشیدن دوباره کارت ثبت می\u200Cشود.")},
         // Asked before leaving the checkout with a card payment taken and no order placed.
         {QStringLiteral("Leave the checkout?"), QStringLiteral("از تسویه حساب خارج می\u200Cشوید؟")},
-        {QStringLiteral("The card payment was taken, but the order has not been placed. If you leave now, the "
-                        "order is not stored and the payment has to be settled by hand."),
-         QStringLiteral("مبلغ از کارت کسر شده، اما سفارش هنوز ثبت نشده است. اگر اکنون خارج شوید، سفارش "
-                        "ذخیره نمی\u200Cشود و پرداخت باید به\u200Cصورت دستی تسویه شود.")},
+        {QStringLiteral("The card payment was taken, but the order has not been placed. It stays in the order "
+                        "queue, where the order can be placed without charging the card again."),
+         QStringLiteral("مبلغ از کارت کسر شده، اما سفارش هنوز ثبت نشده است. این سفارش در صف سفارش\u200Cها "
+                        "می\u200Cماند و از آنجا بدون کشیدن دوباره کارت ثبت می\u200Cشود.")},
         {QStringLiteral("Stay"), QStringLiteral("ماندن")},
         {QStringLiteral("Leave"), QStringLiteral("خروج")},
         // While the card terminal waits for the customer's card, and when it answers too late.
@@ -205,6 +205,31 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("The order could not be marked as placed."),
          QStringLiteral("سفارش به\u200Cعنوان ثبت\u200Cشده علامت\u200Cگذاری نشد.")},
         {QStringLiteral("The order could not be discarded."), QStringLiteral("سفارش کنار گذاشته نشد.")},
+        {QStringLiteral("The payment was taken: the order can be placed from the order queue without charging again."),
+         QStringLiteral("مبلغ پرداخت شده است: سفارش را می\u200Cتوان از صف سفارش\u200Cها بدون دریافت دوباره مبلغ ثبت کرد.")},
+        // The order queue page, the header's indicator and the questions before leaving.
+        {QStringLiteral("Order queue"), QStringLiteral("صف سفارش\u200Cها")},
+        {QStringLiteral("It is there"), QStringLiteral("در سرور هست")},
+        {QStringLiteral("Discard"), QStringLiteral("کنار گذاشتن")},
+        {QStringLiteral("Keep"), QStringLiteral("نگه داشتن")},
+        {QStringLiteral("Discard the order?"), QStringLiteral("سفارش کنار گذاشته شود؟")},
+        {QStringLiteral("Recent orders on the server"), QStringLiteral("سفارش\u200Cهای اخیر در سرور")},
+        {QStringLiteral("If an unconfirmed order is among these, choose \"It is there\" on it; if not, send it again."),
+         QStringLiteral("اگر سفارش تأییدنشده در میان این\u200Cهاست، روی آن «در سرور هست» را بزنید؛ وگرنه آن را دوباره ارسال کنید.")},
+        {QStringLiteral("Which order on the server is it?"), QStringLiteral("کدام سفارش در سرور است؟")},
+        {QStringLiteral("No orders of the server are loaded."),
+         QStringLiteral("هیچ سفارشی از سرور بارگذاری نشده است.")},
+        {QStringLiteral("Order number"), QStringLiteral("شماره سفارش")},
+        {QStringLiteral("Link"), QStringLiteral("پیوند")},
+        {QStringLiteral("No orders are waiting: the server has every order."),
+         QStringLiteral("هیچ سفارشی در انتظار نیست: همه سفارش\u200Cها در سرور هستند.")},
+        {QStringLiteral("Sign out?"), QStringLiteral("از حساب خارج می\u200Cشوید؟")},
+        {QStringLiteral("Close the terminal?"), QStringLiteral("پایانه بسته شود؟")},
+        {QStringLiteral("Paid orders not placed"), QStringLiteral("سفارش\u200Cهای پرداخت\u200Cشده ثبت\u200Cنشده")},
+        {QStringLiteral("Later"), QStringLiteral("بعداً")},
+        {QStringLiteral("Open the queue"), QStringLiteral("باز کردن صف")},
+        {QStringLiteral("The payments were taken: the orders can be placed from the order queue without charging again."),
+         QStringLiteral("مبالغ پرداخت شده\u200Cاند: سفارش\u200Cها را می\u200Cتوان از صف سفارش\u200Cها بدون دریافت دوباره مبلغ ثبت کرد.")},
     };
     return rows;
 }
@@ -348,10 +373,10 @@ const QList<QPair<QString, QString>> &arabicTable()
          QStringLiteral("الضغط على «ادفع» يقدّم الطلب دون خصم المبلغ من البطاقة مرة أخرى.")},
         // Asked before leaving the checkout with a card payment taken and no order placed.
         {QStringLiteral("Leave the checkout?"), QStringLiteral("هل تريد مغادرة صفحة إتمام الطلب؟")},
-        {QStringLiteral("The card payment was taken, but the order has not been placed. If you leave now, the "
-                        "order is not stored and the payment has to be settled by hand."),
-         QStringLiteral("تم خصم المبلغ من البطاقة، لكن لم يتم تقديم الطلب بعد. إذا غادرت الآن فلن يتم حفظ "
-                        "الطلب، ويجب تسوية الدفعة يدوياً.")},
+        {QStringLiteral("The card payment was taken, but the order has not been placed. It stays in the order "
+                        "queue, where the order can be placed without charging the card again."),
+         QStringLiteral("تم خصم المبلغ من البطاقة، لكن لم يتم تقديم الطلب بعد. يبقى في قائمة انتظار الطلبات، "
+                        "حيث يمكن تقديمه دون خصم المبلغ من البطاقة مرة أخرى.")},
         {QStringLiteral("Stay"), QStringLiteral("البقاء")},
         {QStringLiteral("Leave"), QStringLiteral("مغادرة")},
         // While the card terminal waits for the customer's card, and when it answers too late.
@@ -399,6 +424,30 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("The order could not be sent."), QStringLiteral("تعذّر إرسال الطلب.")},
         {QStringLiteral("The order could not be marked as placed."), QStringLiteral("تعذّر تعليم الطلب كمقدَّم.")},
         {QStringLiteral("The order could not be discarded."), QStringLiteral("تعذّر استبعاد الطلب.")},
+        {QStringLiteral("The payment was taken: the order can be placed from the order queue without charging again."),
+         QStringLiteral("تم استلام الدفعة: يمكن تقديم الطلب من قائمة انتظار الطلبات دون تحصيل المبلغ مرة أخرى.")},
+        // The order queue page, the header's indicator and the questions before leaving.
+        {QStringLiteral("Order queue"), QStringLiteral("قائمة انتظار الطلبات")},
+        {QStringLiteral("It is there"), QStringLiteral("موجود على الخادم")},
+        {QStringLiteral("Discard"), QStringLiteral("استبعاد")},
+        {QStringLiteral("Keep"), QStringLiteral("إبقاء")},
+        {QStringLiteral("Discard the order?"), QStringLiteral("هل تريد استبعاد الطلب؟")},
+        {QStringLiteral("Recent orders on the server"), QStringLiteral("أحدث الطلبات على الخادم")},
+        {QStringLiteral("If an unconfirmed order is among these, choose \"It is there\" on it; if not, send it again."),
+         QStringLiteral("إذا كان الطلب غير المؤكد بين هذه الطلبات فاختر «موجود على الخادم» عليه؛ وإلا فأرسله مرة أخرى.")},
+        {QStringLiteral("Which order on the server is it?"), QStringLiteral("أي طلب على الخادم هو؟")},
+        {QStringLiteral("No orders of the server are loaded."), QStringLiteral("لم يتم تحميل أي طلبات من الخادم.")},
+        {QStringLiteral("Order number"), QStringLiteral("رقم الطلب")},
+        {QStringLiteral("Link"), QStringLiteral("ربط")},
+        {QStringLiteral("No orders are waiting: the server has every order."),
+         QStringLiteral("لا توجد طلبات بالانتظار: كل الطلبات موجودة على الخادم.")},
+        {QStringLiteral("Sign out?"), QStringLiteral("هل تريد تسجيل الخروج؟")},
+        {QStringLiteral("Close the terminal?"), QStringLiteral("هل تريد إغلاق الطرفية؟")},
+        {QStringLiteral("Paid orders not placed"), QStringLiteral("طلبات مدفوعة لم تُقدَّم")},
+        {QStringLiteral("Later"), QStringLiteral("لاحقاً")},
+        {QStringLiteral("Open the queue"), QStringLiteral("فتح قائمة الانتظار")},
+        {QStringLiteral("The payments were taken: the orders can be placed from the order queue without charging again."),
+         QStringLiteral("تم استلام الدفعات: يمكن تقديم الطلبات من قائمة انتظار الطلبات دون تحصيل المبالغ مرة أخرى.")},
     };
     return rows;
 }

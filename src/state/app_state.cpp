@@ -1,6 +1,7 @@
 #include "app_state.h"
 
 #include "api/api_exception.h"
+#include "data/background_read.h"
 #include "data/demo_data.h"
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
@@ -131,6 +132,8 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
                              std::optional<SessionInfo> session)
 {
     ++_sessionSerial;
+    if (_repository)
+        _repository->supersedeLoads();
     _repository = std::move(repository);
     _cart->clear();
     _openJournal(mode);
@@ -241,7 +244,9 @@ QCoro::Task<void> AppState::refreshAll()
     const std::exception_ptr failure = catalog.failure ? catalog.failure
                                        : orders.failure ? orders.failure
                                                         : tables.failure;
-    if (failure) {
+    if (isSuperseded(failure)) {
+        // A newer refresh took over the reading; its data will be the one shown.
+    } else if (failure) {
         // A newer refresh that already succeeded has the last word.
         if (serial > _appliedCatalogSerial)
             _data.setError(failureText(failure));
@@ -274,7 +279,7 @@ QCoro::Task<void> AppState::refreshOrders()
     const quint64 serial = ++_loadSerial;
 
     LoadResult<QList<OrderSummary>> orders = co_await settle(repository->loadOrders());
-    if (sessionSerial != _sessionSerial)
+    if (sessionSerial != _sessionSerial || isSuperseded(orders.failure))
         co_return;
     if (orders.failure) {
         _data.setError(failureText(orders.failure));
@@ -635,6 +640,8 @@ QCoro::Task<void> AppState::signOut()
     if (_data.mode() == SessionMode::haldor)
         co_await _auth->logout();
     ++_sessionSerial;
+    if (_repository)
+        _repository->supersedeLoads();
     _repository.reset();
     _cart->clear();
     // What was not sent stays in the journal for the next session with this server and organisation.

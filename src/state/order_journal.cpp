@@ -148,6 +148,15 @@ QString JournalEntry::localReference(qint64 id)
     return QStringLiteral("L-") + QString::number(id);
 }
 
+bool JournalEntry::isLocalReference(const QString &text)
+{
+    if (!text.startsWith(QStringLiteral("L-")))
+        return false;
+    bool number = false;
+    const qint64 id = QStringView(text).mid(2).toLongLong(&number);
+    return number && id > 0 && localReference(id) == text;
+}
+
 OrderJournal::OrderJournal(QObject *parent)
     : QObject(parent)
     , _clock([] { return QDateTime::currentDateTimeUtc(); })

@@ -63,6 +63,8 @@ struct JournalEntry
     // What stands in for the number on a ticket printed before the server gave one: "L-<id>".
     QString reference() const { return localReference(id); }
     static QString localReference(qint64 id);
+    // True for a local reference: what placing gives for an order kept to be sent later.
+    static bool isLocalReference(const QString &text);
 };
 
 // What would stay behind in the journal if the session ended now.

@@ -475,6 +475,55 @@ private Q_SLOTS:
         QVERIFY(!f.state->busy());
     }
 
+    // The catalogue is read off the GUI thread; a refresh started later supersedes an earlier one
+    // still reading, and the earlier one's catalogue is never applied, nor its end shown as an error.
+    void newerCatalogueLoadWins()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.store.server.on("GET", catalogPath, FakeReply::silence());
+        bool olderDone = false;
+        auto older = [](AppState *state, bool *done) -> QCoro::Task<> {
+            co_await state->refreshAll();
+            *done = true;
+        }(f.state.get(), &olderDone);
+        QTRY_COMPARE(f.store.server.heldCount(), 1);
+
+        const Json newer = {{"categories", Json::array({{{"id", "new"}, {"name", "New menu"}}})}};
+        f.store.server.on("GET", catalogPath, FakeReply::envelope(newer));
+        QVERIFY(await(f.state->refreshAll()).ok());
+        QCOMPARE(f.state->catalog().categories.size(), 1);
+        QVERIFY(f.state->busy()); // the older refresh still waits
+
+        f.store.server.release(0, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
+        QTRY_VERIFY(olderDone);
+        QCOMPARE(f.state->catalog().categories.size(), 1);
+        QCOMPARE(f.state->catalog().categories.first().id, QStringLiteral("new"));
+        QVERIFY(!f.state->hasError());
+        QVERIFY(!f.state->busy());
+    }
+
+    void signOutDropsCatalogueBeingRead()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.store.server.on("GET", catalogPath, FakeReply::silence());
+        bool done = false;
+        auto refresh = [](AppState *state, bool *finished) -> QCoro::Task<> {
+            co_await state->refreshAll();
+            *finished = true;
+        }(f.state.get(), &done);
+        QTRY_COMPARE(f.store.server.heldCount(), 1);
+        QVERIFY(await(f.state->signOut()).ok());
+        QSignalSpy catalogChanges(&f.state->data(), &SessionData::catalogChanged);
+        f.store.server.release(0, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
+        QTRY_VERIFY(done);
+        QCOMPARE(catalogChanges.count(), 0);
+        QVERIFY(f.state->catalog().products.isEmpty());
+        QVERIFY(!f.state->hasError());
+        QVERIFY(!f.state->busy());
+    }
+
     void linesAddedDuringSubmissionStayInBasket()
     {
         StateFixture f(false);

@@ -1,4 +1,5 @@
 #include "l10n/strings.h"
+#include "state/order_journal.h"
 #include "support/fake_back_office.h"
 #include "support/screen_fixture.h"
 
@@ -302,10 +303,57 @@ QObject *salesPage(ScreenFixture &screen)
     return screen.find(s("salesPage"));
 }
 
+// Leaves orders in the demo's journal as an earlier run would have: L-1 waiting to be sent, L-2
+// perhaps on the server, and with `paid` L-3, a card payment without its order.
+void seedJournal(ScreenFixture &screen, bool paid)
+{
+    OrderJournal journal;
+    journal.open(screen.state().journalFolder(), OrderJournal::demoFileName());
+    OrderDraft draft;
+    OrderDraftLine line;
+    line.name = s("Margherita");
+    line.qty = 1;
+    line.unitPrice = 9.5;
+    draft.lines = {line};
+    draft.total = 9.5;
+    const JournalPayment unpaid{s("Unpaid"), false};
+    journal.add(EntryState::queued, draft, nlohmann::ordered_json(), nlohmann::ordered_json(), unpaid);
+    if (const auto id = journal.add(EntryState::queued, draft, nlohmann::ordered_json(), nlohmann::ordered_json(), unpaid))
+        journal.setState(*id, EntryState::uncertain, s("Connection closed"));
+    if (paid) {
+        draft.paid = true;
+        journal.add(EntryState::approved, draft, nlohmann::ordered_json(), nlohmann::ordered_json(),
+                    JournalPayment{s("Card"), true, 9.5, std::nullopt});
+    }
+    journal.close();
+}
+
 // Opens one of the screens, panels or dialogs by the route the terminal itself takes, and waits
 // until it is there. False when it did not appear.
 bool open(ScreenFixture &screen, const QString &what)
 {
+    if (what.startsWith(QLatin1String("queue")) || what == QLatin1String("paid prompt")) {
+        seedJournal(screen, what == QLatin1String("paid prompt"));
+        screen.startDemo();
+        if (what == QLatin1String("paid prompt"))
+            return QTest::qWaitFor([&] { return isOpen(screen, "paidPrompt"); });
+        if (what == QLatin1String("queue sign-out question")) {
+            QMetaObject::invokeMethod(screen.find(s("homeShell")), "requestSignOut");
+            return QTest::qWaitFor([&] { return isOpen(screen, "signOutQuestion"); });
+        }
+        QMetaObject::invokeMethod(screen.find(s("homeShell")), "openQueue");
+        if (!QTest::qWaitFor([&] { return screen.isAtRest(s("queuePage")); }))
+            return false;
+        if (what == QLatin1String("queue"))
+            return true;
+        if (what == QLatin1String("queue discard question")) {
+            QMetaObject::invokeMethod(screen.find(s("queuePage")), "askDiscard", Q_ARG(QVariant, 2));
+            return QTest::qWaitFor([&] { return isOpen(screen, "discardQuestion"); });
+        }
+        QMetaObject::invokeMethod(screen.find(s("queuePage")), "chooseServerOrder", Q_ARG(QVariant, 2));
+        return QTest::qWaitFor([&] { return screen.isAtRest(s("serverOrderChooser")); });
+    }
+
     if (what == QLatin1String("sign-in"))
         return QTest::qWaitFor([&] { return screen.isShown(s("loginPage")); });
     if (what == QLatin1String("language menu")) {
@@ -401,6 +449,12 @@ private Q_SLOTS:
         QTest::addRow("shares dialog") << "shares dialog" << wide << "Divide / N";
         QTest::addRow("manual card dialog") << "manual card dialog" << wide << "Yes, paid";
         QTest::addRow("leave dialog") << "leave dialog" << wide << "Stay";
+        QTest::addRow("queue, wide") << "queue" << wide << "It is there";
+        QTest::addRow("queue, narrow") << "queue" << narrow << "Send again";
+        QTest::addRow("server order chooser") << "queue chooser" << wide << "Link";
+        QTest::addRow("discard question") << "queue discard question" << wide << "Keep";
+        QTest::addRow("sign-out question") << "queue sign-out question" << wide << "Sign out";
+        QTest::addRow("paid prompt") << "paid prompt" << wide << "Open the queue";
     }
 
     void everyControlHasANameAndAnAction()

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using Json = nlohmann::ordered_json;
 
@@ -63,7 +64,8 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(1), QueueModel::StatusRole).value<QueueModel::Status>(),
                  QueueModel::Status::Approved);
         QCOMPARE(model.data(model.index(1), QueueModel::SendLabelRole).toString(), s("Place order"));
-        QCOMPARE(model.data(model.index(1), QueueModel::PaymentTextRole).toString(), s("Card £23.50"));
+        // The amount reads left to right inside Farsi and Arabic text too.
+        QCOMPARE(model.data(model.index(1), QueueModel::PaymentTextRole).toString(), s("Card \u200E£23.50\u200E"));
 
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
@@ -128,8 +130,97 @@ private Q_SLOTS:
         entry.payment = card;
         entry.payment.approvedAmount = 11.75; // a divided bill: the share that was charged
         QCOMPARE(QueueLogic::discardQuestion(entry),
-                 s("Discard order L-7? It will not be sent. It was paid (Card £11.75): the payment must be "
-                   "refunded to the customer."));
+                 s("Discard order L-7? It will not be sent. It was paid (Card \u200E£11.75\u200E): the payment "
+                   "must be refunded to the customer."));
+    }
+
+    void serverOrdersNewestFirstAndFollowTheSession()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QList<OrderSummary> orders;
+        for (int i = 0; i < ServerOrderListModel::shownOrders + 5; ++i) {
+            OrderSummary order;
+            order.id = s("o-") + QString::number(i);
+            order.number = QString::number(2000 + i);
+            order.time = now.addSecs(-60LL * ((i * 7) % 30)); // out of order, as a server may list them
+            order.total = 8.5;
+            order.service = ServiceType::dineIn;
+            order.customerName = s(" Eleanor ");
+            orders.append(order);
+        }
+        SessionData session;
+        session.setOrders(orders);
+
+        QueueModel model;
+        ServerOrderListModel *recent = model.serverOrders();
+        QAbstractItemModelTester tester(recent, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSession(&session);
+        QCOMPARE(recent->count(), ServerOrderListModel::shownOrders);
+        QDateTime previous = now.addDays(1);
+        for (int row = 0; row < recent->count(); ++row) {
+            const QModelIndex index = recent->index(row);
+            const QString number = index.data(ServerOrderListModel::NumberRole).toString();
+            const auto found = std::find_if(orders.begin(), orders.end(),
+                                            [&](const OrderSummary &o) { return o.number == number; });
+            QVERIFY(found != orders.end());
+            QVERIFY(found->time <= previous);
+            previous = found->time;
+        }
+        QCOMPARE(recent->index(0).data(ServerOrderListModel::DetailRole).toString(), s("Dine-in · Eleanor"));
+        QCOMPARE(recent->index(0).data(ServerOrderListModel::TotalTextRole).toString(), s("£8.50"));
+
+        // A reload with a new order adds its row without starting over.
+        QSignalSpy resets(recent, &QAbstractItemModel::modelReset);
+        OrderSummary fresh = orders.first();
+        fresh.id = s("o-new");
+        fresh.number = s("2999");
+        fresh.time = now.addSecs(60);
+        orders.prepend(fresh);
+        session.setOrders(orders);
+        QCOMPARE(recent->index(0).data(ServerOrderListModel::NumberRole).toString(), s("2999"));
+        QCOMPARE(recent->count(), ServerOrderListModel::shownOrders);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    void localReferences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("local");
+        QTest::addRow("reference") << s("L-12") << true;
+        QTest::addRow("server number") << s("2001") << false;
+        QTest::addRow("letter only") << s("L-") << false;
+        QTest::addRow("leading zero") << s("L-012") << false;
+        QTest::addRow("zero") << s("L-0") << false;
+        QTest::addRow("trailing text") << s("L-12a") << false;
+        QTest::addRow("lower case") << s("l-12") << false;
+        QTest::addRow("empty") << QString() << false;
+    }
+
+    void localReferences()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, local);
+        QCOMPARE(JournalEntry::isLocalReference(text), local);
+    }
+
+    void promptAtSignInCountsPaidOrders_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("prompt");
+        QTest::addRow("none") << 0 << QString();
+        QTest::addRow("one") << 1
+                             << s("1 paid order has not been placed. The payment was taken: the order can be placed "
+                                  "from the order queue without charging again.");
+        QTest::addRow("three") << 3
+                               << s("3 paid orders have not been placed. The payments were taken: the orders can be "
+                                    "placed from the order queue without charging again.");
+    }
+
+    void promptAtSignInCountsPaidOrders()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, prompt);
+        QCOMPARE(QueueLogic::paidUnplacedPrompt(count), prompt);
     }
 
     void leavingSaysWhatStays_data()

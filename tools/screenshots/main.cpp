@@ -184,6 +184,62 @@ QObject *salesPage(AppRoot &root)
     return find(root.window(), "salesPage");
 }
 
+// Leaves orders in the demo's journal as an earlier run would have: a card payment without its
+// order, an order waiting to be sent, one the server refused after payment and one it may have.
+void seedQueue(AppRoot &root)
+{
+    const auto draftOf = [](const QString &name, int qty, double unitPrice, bool paid, const QString &method) {
+        OrderDraft draft;
+        draft.service = ServiceType::takeaway;
+        OrderDraftLine line;
+        line.name = name;
+        line.qty = qty;
+        line.unitPrice = unitPrice;
+        draft.lines = {line};
+        draft.total = qty * unitPrice;
+        draft.paid = paid;
+        draft.paymentMethod = method;
+        return draft;
+    };
+    const QString card = QStringLiteral("Card");
+    const QString unpaid = QStringLiteral("Unpaid");
+    OrderJournal journal;
+    journal.open(root.state()->journalFolder(), OrderJournal::demoFileName());
+    journal.add(EntryState::approved, draftOf(QStringLiteral("Pepperoni"), 2, 11.75, true, card),
+                Json(), Json(), JournalPayment{card, true, 23.5, std::nullopt});
+    journal.add(EntryState::queued, draftOf(QStringLiteral("Chips"), 3, 2.8, false, unpaid), Json(),
+                Json(), JournalPayment{unpaid, false, std::nullopt, std::nullopt});
+    if (const auto id = journal.add(EntryState::queued, draftOf(QStringLiteral("Family Deal"), 1, 29.9, true, card),
+                                    Json(), Json(),
+                                    JournalPayment{card, true, 29.9, std::nullopt}))
+        journal.setState(*id, EntryState::rejected, QStringLiteral("The order could not be saved.\nDatabase busy"));
+    if (const auto id = journal.add(EntryState::queued, draftOf(QStringLiteral("Margherita"), 1, 9.5, false, unpaid),
+                                    Json(), Json(),
+                                    JournalPayment{unpaid, false, std::nullopt, std::nullopt}))
+        journal.setState(*id, EntryState::uncertain, QStringLiteral("The server did not answer within 30 seconds."));
+    journal.close();
+}
+
+// The shell over a seeded journal, with the prompt about the payment from before answered "Later".
+void shellWithQueue(AppRoot &root)
+{
+    seedQueue(root);
+    showTab(root, 0);
+    settle(300);
+    if (QObject *prompt = find(root.window(), "paidPrompt"))
+        QMetaObject::invokeMethod(prompt, "close");
+}
+
+QObject *openQueue(AppRoot &root)
+{
+    shellWithQueue(root);
+    settle(300);
+    if (QObject *shell = find(root.window(), "homeShell"))
+        QMetaObject::invokeMethod(shell, "openQueue");
+    settle(350);
+    return find(root.window(), "queuePage");
+}
+
 QList<Screen> screens()
 {
     return {
@@ -277,6 +333,30 @@ QList<Screen> screens()
              if (model)
                  QMetaObject::invokeMethod(model, "pay");
          }},
+        {QStringLiteral("queue-indicator"), shellWithQueue},
+        {QStringLiteral("queue-prompt"),
+         [](AppRoot &root) {
+             seedQueue(root);
+             showTab(root, 0);
+         }},
+        {QStringLiteral("queue-page"), [](AppRoot &root) { openQueue(root); }},
+        {QStringLiteral("queue-discard"),
+         [](AppRoot &root) {
+             if (QObject *page = openQueue(root))
+                 QMetaObject::invokeMethod(page, "askDiscard", Q_ARG(QVariant, 3));
+         }},
+        {QStringLiteral("queue-chooser"),
+         [](AppRoot &root) {
+             if (QObject *page = openQueue(root))
+                 QMetaObject::invokeMethod(page, "chooseServerOrder", Q_ARG(QVariant, 4));
+         }},
+        {QStringLiteral("queue-sign-out"),
+         [](AppRoot &root) {
+             shellWithQueue(root);
+             settle(300);
+             if (QObject *shell = find(root.window(), "homeShell"))
+                 QMetaObject::invokeMethod(shell, "requestSignOut");
+         }},
         {QStringLiteral("checkout-card-manual"),
          [](AppRoot &root) {
              if (QObject *model = openCheckout(root))
@@ -319,6 +399,8 @@ int main(int argc, char *argv[])
                     return 1;
                 }
                 root.config()->setAgentUrl(QString()); // no agent here: show it switched off
+                // The pictures' orders stay out of the user's own journal.
+                root.state()->setJournalFolder(settingsDir.filePath(QStringLiteral("journal")));
                 root.config()->setLocaleCode(QString::fromLatin1(locale));
                 QQuickWindow *window = root.window();
                 window->resize(size);

@@ -2,6 +2,7 @@
 
 #include "l10n/strings.h"
 #include "ui/formats.h"
+#include "ui/theme.h"
 
 namespace QueueLogic {
 
@@ -11,6 +12,12 @@ namespace {
 QString counted(int count, const QString &one, const QString &many)
 {
     return (count == 1 ? Strings::t(one) : Strings::t(many)).arg(count);
+}
+
+// An amount inside a sentence reads left to right also in Farsi and Arabic ("£8.50", not "8.50£").
+QString amountInText(double amount)
+{
+    return QChar(0x200E) + money(amount) + QChar(0x200E);
 }
 
 } // namespace
@@ -36,12 +43,21 @@ QString stateLabel(EntryState state)
     return Strings::t(QStringLiteral("Discarded"));
 }
 
-QString stateKey(EntryState state)
+QColor stateColor(EntryState state)
 {
-    QString name = valueName(state);
-    if (!name.isEmpty())
-        name[0] = name.at(0).toUpper();
-    return name;
+    switch (state) {
+    case EntryState::rejected:
+    case EntryState::uncertain:
+        return Theme::red();
+    case EntryState::approved:
+    case EntryState::queued:
+        return Theme::orange();
+    case EntryState::sending:
+    case EntryState::placed:
+    case EntryState::discarded:
+        break;
+    }
+    return Theme::grey();
 }
 
 bool canSendAgain(EntryState state)
@@ -91,7 +107,7 @@ QString paymentText(const JournalEntry &entry)
     if (!entry.payment.paid)
         return Strings::t(QStringLiteral("Unpaid"));
     const double amount = entry.payment.approvedAmount.value_or(entry.draft.total);
-    return Strings::t(entry.payment.method) + QLatin1Char(' ') + money(amount);
+    return Strings::t(entry.payment.method) + QLatin1Char(' ') + amountInText(amount);
 }
 
 QString discardQuestion(const JournalEntry &entry)
@@ -104,10 +120,8 @@ QString discardQuestion(const JournalEntry &entry)
     return question;
 }
 
-QString leaveWarning(const JournalPending &pending)
+QStringList pendingLines(const JournalPending &pending)
 {
-    if (!pending.any())
-        return QString();
     QStringList lines;
     if (pending.queued > 0)
         lines.append(counted(pending.queued, QStringLiteral("%1 order waits to be sent."),
@@ -115,6 +129,7 @@ QString leaveWarning(const JournalPending &pending)
     if (pending.uncertain > 0)
         lines.append(counted(pending.uncertain, QStringLiteral("%1 order may not have reached the server."),
                              QStringLiteral("%1 orders may not have reached the server.")));
+    // Refused orders that were paid are counted once, with the paid ones.
     const int refusedUnpaid = pending.rejected - (pending.paidUnplaced - pending.approved);
     if (refusedUnpaid > 0)
         lines.append(counted(refusedUnpaid, QStringLiteral("%1 order was refused by the server."),
@@ -122,9 +137,47 @@ QString leaveWarning(const JournalPending &pending)
     if (pending.paidUnplaced > 0)
         lines.append(counted(pending.paidUnplaced, QStringLiteral("%1 paid order has not been placed."),
                              QStringLiteral("%1 paid orders have not been placed.")));
+    return lines;
+}
+
+QString leaveWarning(const JournalPending &pending)
+{
+    if (!pending.any())
+        return QString();
+    QStringList lines = pendingLines(pending);
     lines.append(Strings::t(QStringLiteral("They stay in this terminal's journal and come back at the next sign-in "
                                            "to this server and organisation.")));
     return lines.join(QLatin1Char('\n'));
+}
+
+QString paidUnplacedPrompt(int count)
+{
+    if (count <= 0)
+        return QString();
+    const QString more = count == 1 ? Strings::t(QStringLiteral("The payment was taken: the order can be placed "
+                                                                "from the order queue without charging again."))
+                                    : Strings::t(QStringLiteral("The payments were taken: the orders can be placed "
+                                                                "from the order queue without charging again."));
+    return counted(count, QStringLiteral("%1 paid order has not been placed."),
+                   QStringLiteral("%1 paid orders have not been placed.")) +
+           QLatin1Char(' ') + more;
+}
+
+QString entryLine(const JournalEntry &entry)
+{
+    QStringList parts{entry.reference(), timeOf(entry.createdAt.toLocalTime()), amountInText(entry.draft.total)};
+    const QString lines = linesSummary(entry.draft);
+    if (!lines.isEmpty())
+        parts.append(lines);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString orderDetail(const OrderSummary &order)
+{
+    QString detail = Strings::t(serviceTypeLabel(order.service));
+    if (!order.customerName.trimmed().isEmpty())
+        detail += QStringLiteral(" · ") + order.customerName.trimmed();
+    return detail;
 }
 
 } // namespace QueueLogic

@@ -6,14 +6,17 @@
 
 #include "state/order_journal.h"
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace QueueLogic {
 
 // "Waiting to be sent", "Not confirmed by the server", ...
 QString stateLabel(EntryState state);
-// The state's name with a capital, for QML ("Queued", "Uncertain", ...).
-QString stateKey(EntryState state);
+// Red for what only the operator can settle (refused, unconfirmed), orange for what waits, grey for
+// what is on its way or done.
+QColor stateColor(EntryState state);
 
 // "Send again" (or "Place order" for an approved payment): every open state but one on its way.
 bool canSendAgain(EntryState state);
@@ -29,12 +32,22 @@ QString sentMessage(const QString &number, const QString &reference);
 
 // "2× Margherita · Large, 1× Cola"
 QString linesSummary(const OrderDraft &draft);
-// "Card £8.50", "Cash £12.00", "Unpaid"
+// "Card £8.50", "Cash £12.00", "Unpaid"; the amount marked to read left to right in any language.
 QString paymentText(const JournalEntry &entry);
+
+// "L-5 · 12:03 · £23.50 · 2× Margherita": the order as the operator compares it with the server's
+// (the amount marked as in paymentText).
+QString entryLine(const JournalEntry &entry);
+// "Dine-in · Eleanor", "Takeaway": what tells a server's order apart besides number, time and total.
+QString orderDetail(const OrderSummary &order);
 
 // What the operator confirms before an order is given up; a paid one says the payment must be refunded.
 QString discardQuestion(const JournalEntry &entry);
+// One line per kind of order still in the journal ("2 orders wait to be sent."); none when empty.
+QStringList pendingLines(const JournalPending &pending);
 // What stays in the journal if the session ends now; empty when nothing does.
 QString leaveWarning(const JournalPending &pending);
+// Said at sign-in when payments from before have no order yet; empty when there are none.
+QString paidUnplacedPrompt(int count);
 
 } // namespace QueueLogic

@@ -6,6 +6,62 @@
 #include "ui/orders/queue_logic.h"
 #include "ui/task_runner.h"
 
+#include <algorithm>
+
+ServerOrderListModel::ServerOrderListModel(QObject *parent)
+    : KeyedListModel(parent)
+    , _rows(*this, [](const OrderSummary &order) { return order.id; }, &ServerOrderListModel::_sameContent)
+{}
+
+bool ServerOrderListModel::_sameContent(const OrderSummary &before, const OrderSummary &after)
+{
+    return before.number == after.number && before.time == after.time && before.total == after.total &&
+           before.status == after.status && before.service == after.service &&
+           before.customerName == after.customerName;
+}
+
+void ServerOrderListModel::show(const QList<OrderSummary> &orders)
+{
+    QList<OrderSummary> newest = orders;
+    // Stable: orders of the same minute keep the server's order.
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const OrderSummary &a, const OrderSummary &b) { return a.time > b.time; });
+    if (newest.size() > shownOrders)
+        newest.resize(shownOrders);
+    _rows.set(std::move(newest));
+}
+
+QVariant ServerOrderListModel::data(const QModelIndex &index, int role) const
+{
+    const OrderSummary *order = _rows.recordAt(index.row());
+    if (!order || index.column() != 0)
+        return {};
+    switch (role) {
+    case OrderIdRole:
+        return order->id;
+    case Qt::DisplayRole:
+    case NumberRole:
+        return order->number;
+    case TimeTextRole:
+        return order->time.isValid() ? dateTimeOf(order->time) : QString();
+    case TotalTextRole:
+        return money(order->total);
+    case DetailRole:
+        return QueueLogic::orderDetail(*order);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ServerOrderListModel::roleNames() const
+{
+    return {{OrderIdRole, "orderId"},
+            {NumberRole, "number"},
+            {TimeTextRole, "timeText"},
+            {TotalTextRole, "totalText"},
+            {DetailRole, "detail"}};
+}
+
 QueueModel::QueueModel(QObject *parent)
     : KeyedListModel(parent)
     , _rows(*this, [](const JournalEntry &entry) { return QString::number(entry.id); }, &QueueModel::_sameContent)
@@ -20,6 +76,19 @@ void QueueModel::setJournal(OrderJournal *journal)
     if (journal)
         _journalConnection = connect(journal, &OrderJournal::changed, this, &QueueModel::_reload);
     _reload();
+    Q_EMIT dependenciesChanged();
+}
+
+void QueueModel::setSession(SessionData *session)
+{
+    if (_session == session)
+        return;
+    disconnect(_sessionConnection);
+    _session = session;
+    if (session)
+        _sessionConnection = connect(session, &SessionData::ordersChanged, this,
+                                     [this] { _serverOrders.show(_session->orders()); });
+    _serverOrders.show(session ? session->orders() : QList<OrderSummary>());
     Q_EMIT dependenciesChanged();
 }
 
@@ -79,6 +148,8 @@ QVariant QueueModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(statusOf(entry->state));
     case StatusLabelRole:
         return QueueLogic::stateLabel(entry->state);
+    case StatusColorRole:
+        return QueueLogic::stateColor(entry->state);
     case SummaryRole:
         return QueueLogic::linesSummary(entry->draft);
     case TotalTextRole:
@@ -110,6 +181,7 @@ QHash<int, QByteArray> QueueModel::roleNames() const
             {ReferenceRole, "reference"},
             {StatusRole, "status"},
             {StatusLabelRole, "statusLabel"},
+            {StatusColorRole, "statusColor"},
             {SummaryRole, "summary"},
             {TotalTextRole, "totalText"},
             {PaymentTextRole, "paymentText"},
@@ -120,6 +192,41 @@ QHash<int, QByteArray> QueueModel::roleNames() const
             {SendLabelRole, "sendLabel"},
             {CanConfirmPlacedRole, "canConfirmPlaced"},
             {CanDiscardRole, "canDiscard"}};
+}
+
+bool QueueModel::hasUnconfirmed() const
+{
+    const QList<JournalEntry> &rows = _rows.rows();
+    return std::any_of(rows.begin(), rows.end(), [](const JournalEntry &entry) {
+        return entry.state == EntryState::uncertain || entry.state == EntryState::rejected;
+    });
+}
+
+QString QueueModel::summaryText() const
+{
+    return _journal ? QueueLogic::pendingLines(_journal->pending()).join(QLatin1Char('\n')) : QString();
+}
+
+QString QueueModel::paidUnplacedPrompt() const
+{
+    return QueueLogic::paidUnplacedPrompt(paidUnplacedCount());
+}
+
+QString QueueModel::entryLine(qint64 entryId) const
+{
+    const JournalEntry *entry = _rows.recordAt(rowOf(entryId));
+    return entry ? QueueLogic::entryLine(*entry) : QString();
+}
+
+void QueueModel::refreshServerOrders()
+{
+    if (!_commands)
+        return;
+    _serverOrders.setLoading(true);
+    runTask(
+        this, _commands->refreshOrders(), [this] { _serverOrders.setLoading(false); },
+        // A failed load shows as the session's error, like every other load.
+        [this](const QString &) { _serverOrders.setLoading(false); });
 }
 
 int QueueModel::rowOf(qint64 entryId) const

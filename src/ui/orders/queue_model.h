@@ -4,9 +4,46 @@
 
 #include "state/app_state.h"
 #include "state/order_journal.h"
+#include "state/session_data.h"
 
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
+
+// The server's most recent orders, newest first, as the queue shows them beside an order that may or
+// may not have arrived, so the operator can find it and link its number.
+class ServerOrderListModel : public KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by QueueModel")
+
+public:
+    // How many of the newest orders are shown: enough to cover the minutes around an unconfirmed one.
+    static constexpr int shownOrders = 20;
+
+    enum Role
+    {
+        OrderIdRole = Qt::UserRole + 1,
+        NumberRole,
+        TimeTextRole,
+        TotalTextRole,
+        DetailRole,
+    };
+
+    explicit ServerOrderListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows the newest shownOrders of these.
+    void show(const QList<OrderSummary> &orders);
+
+private:
+    static bool _sameContent(const OrderSummary &before, const OrderSummary &after);
+
+    KeyedRows<OrderSummary> _rows;
+};
 
 // The queue of orders the back office does not have yet, as the queue page and the header's
 // indicator show it: approved payments without an order, waiting, refused and unconfirmed orders,
@@ -18,6 +55,9 @@ class QueueModel : public KeyedListModel
     QML_ELEMENT
     Q_PROPERTY(OrderJournal *journal READ journal WRITE setJournal NOTIFY dependenciesChanged)
     Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY dependenciesChanged)
+    // The loaded orders, for the server's recent orders.
+    Q_PROPERTY(SessionData *session READ session WRITE setSession NOTIFY dependenciesChanged)
+    Q_PROPERTY(ServerOrderListModel *serverOrders READ serverOrders CONSTANT)
     // Orders waiting to be sent: the header's indicator.
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY changed)
     // Orders only the operator can settle: refused, unconfirmed, paid without an order.
@@ -27,6 +67,10 @@ class QueueModel : public KeyedListModel
     Q_PROPERTY(QString problem READ problem NOTIFY changed)
     // A command of this model runs.
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Some order may or may not be on the server: the server's recent orders are worth showing.
+    Q_PROPERTY(bool hasUnconfirmed READ hasUnconfirmed NOTIFY changed)
+    // What the header's indicator says it counts, a line per kind ("2 orders wait to be sent.").
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
 
 public:
     // What an entry is waiting for, as the page draws it.
@@ -48,6 +92,7 @@ public:
         ReferenceRole,
         StatusRole,
         StatusLabelRole,
+        StatusColorRole,
         SummaryRole,
         TotalTextRole,
         PaymentTextRole,
@@ -66,6 +111,9 @@ public:
     void setJournal(OrderJournal *journal);
     AppState *commands() const { return _commands; }
     void setCommands(AppState *commands);
+    SessionData *session() const { return _session; }
+    void setSession(SessionData *session);
+    ServerOrderListModel *serverOrders() { return &_serverOrders; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return _rows.rowCount(parent); }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -76,6 +124,8 @@ public:
     int paidUnplacedCount() const { return _journal ? _journal->paidUnplacedCount() : 0; }
     QString problem() const { return _journal ? _journal->problem() : QString(); }
     bool busy() const { return _running > 0; }
+    bool hasUnconfirmed() const;
+    QString summaryText() const;
     const QList<JournalEntry> &entries() const { return _rows.rows(); }
 
     // The row of an entry, -1 when it is not in the queue.
@@ -86,6 +136,12 @@ public:
     // What the screens say before signing out or closing the window; empty when nothing stays behind.
     Q_INVOKABLE QString leaveWarning() const;
     Q_INVOKABLE bool leavingKeepsOrders() const { return _journal && _journal->pending().any(); }
+    // Said at sign-in when paid orders from before have not been placed; empty when there are none.
+    Q_INVOKABLE QString paidUnplacedPrompt() const;
+    // "L-5 · 12:03 · £23.50 · 2× Margherita"; empty when the entry is not in the queue.
+    Q_INVOKABLE QString entryLine(qint64 entryId) const;
+    // Reloads the server's orders, so the recent ones are current.
+    Q_INVOKABLE void refreshServerOrders();
 
     // "Send again" (or "Place order" for an approved payment: it is not charged again).
     Q_INVOKABLE void sendAgain(qint64 entryId);
@@ -109,7 +165,10 @@ private:
 
     QPointer<OrderJournal> _journal;
     QPointer<AppState> _commands;
+    QPointer<SessionData> _session;
     QMetaObject::Connection _journalConnection;
+    QMetaObject::Connection _sessionConnection;
     KeyedRows<JournalEntry> _rows;
+    ServerOrderListModel _serverOrders;
     int _running = 0;
 };

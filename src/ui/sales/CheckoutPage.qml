@@ -52,7 +52,7 @@ PageScaffold {
         commands: App
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
-        onPlaced: (number, change, changeText) => placedDialog.show(number, change, changeText)
+        onPlaced: (number, change, changeText, queued) => placedDialog.show(number, change, changeText, queued)
         onLateApproval: (entryId, message) => lateApprovalDialog.show(entryId, message)
     }
 
@@ -533,11 +533,14 @@ PageScaffold {
         property string number
         property double change: 0
         property string changeText
+        // The server could not be reached: the order waits in the journal under `number`.
+        property bool queued: false
 
-        function show(orderNumber, changeAmount, changeLabel) {
+        function show(orderNumber, changeAmount, changeLabel, isQueued) {
             number = orderNumber
             change = changeAmount
             changeText = changeLabel
+            queued = isQueued === true
             open()
         }
 
@@ -555,9 +558,9 @@ PageScaffold {
 
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: "check_circle"
+                name: placedDialog.queued ? "schedule_send" : "check_circle"
                 size: 64
-                color: Theme.green
+                color: placedDialog.queued ? Theme.orange : Theme.green
             }
             Label {
                 objectName: "placedTitle"
@@ -566,7 +569,9 @@ PageScaffold {
                 wrapMode: Text.Wrap
                 leftPadding: 16
                 rightPadding: 16
-                text: Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
+                text: placedDialog.queued
+                      ? Tr.t("Order %1 waits: it will be sent when the server can be reached.", Tr.revision).arg(placedDialog.number)
+                      : Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.textDark
@@ -732,7 +737,7 @@ PageScaffold {
             width: parent.width
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            text: Tr.t("The card payment was taken, but the order has not been placed. If you leave now, the order is not stored and the payment has to be settled by hand.", Tr.revision)
+            text: Tr.t("The card payment was taken, but the order has not been placed. It stays in the order queue, where the order can be placed without charging the card again.", Tr.revision)
             font.pixelSize: 15
         }
 

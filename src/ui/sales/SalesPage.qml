@@ -81,6 +81,8 @@ Item {
             sheet.close()
             page.showToast(Tr.t("Order placed", Tr.revision) + " #" + number, false)
         }
+        // The shell says that a queued order waits to be sent.
+        onQueued: sheet.close()
         onPlaceFailed: message => page.showToast(message, true)
     }
 

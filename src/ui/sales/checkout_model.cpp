@@ -359,7 +359,7 @@ void CheckoutModel::_onPlaced(const QString &number, double change)
     _approvalEntry.reset();
     _busy = false;
     Q_EMIT changed();
-    Q_EMIT placed(number, change, money(change));
+    Q_EMIT placed(number, change, money(change), JournalEntry::isLocalReference(number));
 }
 
 void CheckoutModel::_onFailed(const QString &message)

@@ -22,8 +22,9 @@ class AppState;
 // confirmed by hand, placing the order).
 //
 // A card payment that was approved stays approved until its order is placed: when placing fails,
-// "Pay" retries only the placing, and the screen shows the payment as taken. It is forgotten only
-// when the screen is left, which the screen confirms with the operator first.
+// "Pay" retries only the placing, and the screen shows the payment as taken. The approval is in the
+// order journal from the moment it arrives, so leaving the screen (which the screen confirms with
+// the operator first) leaves it in the order queue, where its order can still be placed.
 class CheckoutModel : public QObject
 {
     Q_OBJECT
@@ -122,8 +123,9 @@ Q_SIGNALS:
     void failed(const QString &message);
     // Ask the operator whether the stand-alone card machine took the payment.
     void manualCardRequested(const QString &question);
-    // The order is stored; change is 0 when there is none to give.
-    void placed(const QString &number, double change, const QString &changeText);
+    // The order is stored; change is 0 when there is none to give. `queued`: the server could not be
+    // reached, and `number` is the journal's reference under which the order waits to be sent.
+    void placed(const QString &number, double change, const QString &changeText, bool queued);
     // A card payment was approved after its wait ended; journaled, not placed. `entryId` 0: the
     // journal could not take it.
     void lateApproval(qint64 entryId, const QString &message);

@@ -253,7 +253,10 @@ void SalesModel::placeUnpaid()
         [this](const QString &number) {
             _placing = false;
             Q_EMIT changed();
-            Q_EMIT placed(number);
+            if (JournalEntry::isLocalReference(number))
+                Q_EMIT queued(number);
+            else
+                Q_EMIT placed(number);
         },
         [this](const QString &failure) {
             _placing = false;

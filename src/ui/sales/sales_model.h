@@ -140,6 +140,9 @@ Q_SIGNALS:
     void categoriesChanged();
     void detailsRequested(const QString &productId, int service);
     void placed(const QString &number);
+    // The server could not be reached: the order waits in the journal under `reference` (the shell
+    // tells the operator).
+    void queued(const QString &reference);
     void placeFailed(const QString &message);
 
 private:

@@ -18,6 +18,60 @@ Page {
         objectName: "shellTab"
     }
 
+    // The window the shell is shown in: the attached ApplicationWindow is there only for items,
+    // not for the connections and dialogs below.
+    readonly property ApplicationWindow hostWindow: ApplicationWindow.window
+
+    // Opens the queue of orders the back office does not have yet.
+    function openQueue() {
+        ApplicationWindow.window.pushPage(queuePage, {})
+    }
+
+    // "Sign out": asked first when orders or payments would stay behind in the journal.
+    function requestSignOut() {
+        if (queueModel.leavingKeepsOrders())
+            signOutQuestion.ask()
+        else
+            shellModel.signOut()
+    }
+
+    // The orders the back office does not have yet: the header's indicator, the questions before
+    // leaving and the prompt at sign-in.
+    QueueModel {
+        id: queueModel
+        objectName: "shellQueueModel"
+        journal: Journal
+        commands: App
+    }
+
+    // An order the back office could not take now (unreachable) waits in the journal; said here for
+    // every order, also one placed after its checkout was left.
+    Connections {
+        target: App
+        function onOrderQueued(reference) {
+            shell.hostWindow.showToast(
+                Tr.t("Order %1 waits: it will be sent when the server can be reached.", Tr.revision).arg(reference),
+                false)
+        }
+    }
+
+    // Closing the window with orders or payments still in the journal is asked first.
+    Connections {
+        target: shell.hostWindow
+        function onClosing(close) {
+            if (closeQuestion.leaving || !queueModel.leavingKeepsOrders())
+                return
+            close.accepted = false
+            closeQuestion.ask()
+        }
+    }
+
+    // Payments from before that have no order yet are shown at once after signing in.
+    Component.onCompleted: {
+        if (queueModel.paidUnplacedCount > 0)
+            Qt.callLater(paidPrompt.ask)
+    }
+
     ShellModel {
         id: shellModel
         session: Session
@@ -34,6 +88,9 @@ Page {
         ShellHeader {
             Layout.fillWidth: true
             model: shellModel
+            queue: queueModel
+            onQueueRequested: shell.openQueue()
+            onSignOutRequested: shell.requestSignOut()
         }
 
         StackLayout {
@@ -53,5 +110,59 @@ Page {
             model: shellModel
             shellTab: shellTab
         }
+    }
+
+    Component {
+        id: queuePage
+        QueuePage {}
+    }
+
+    QueueQuestion {
+        id: signOutQuestion
+
+        function ask() {
+            message = queueModel.leaveWarning()
+            open()
+        }
+
+        objectName: "signOutQuestion"
+        title: Tr.t("Sign out?", Tr.revision)
+        confirmText: Tr.t("Sign out", Tr.revision)
+        onConfirmed: shellModel.signOut()
+    }
+
+    QueueQuestion {
+        id: closeQuestion
+
+        // Set once the operator confirmed: the window then closes without asking again.
+        property bool leaving: false
+
+        function ask() {
+            message = queueModel.leaveWarning()
+            open()
+        }
+
+        objectName: "closeQuestion"
+        title: Tr.t("Close the terminal?", Tr.revision)
+        confirmText: Tr.t("Close", Tr.revision)
+        onConfirmed: {
+            leaving = true
+            shell.hostWindow.close()
+        }
+    }
+
+    QueueQuestion {
+        id: paidPrompt
+
+        function ask() {
+            message = queueModel.paidUnplacedPrompt()
+            open()
+        }
+
+        objectName: "paidPrompt"
+        title: Tr.t("Paid orders not placed", Tr.revision)
+        cancelText: Tr.t("Later", Tr.revision)
+        confirmText: Tr.t("Open the queue", Tr.revision)
+        onConfirmed: shell.openQueue()
     }
 }

@@ -9,6 +9,13 @@ Rectangle {
     id: header
 
     required property ShellModel model
+    // The orders the back office does not have yet, for the indicator.
+    required property QueueModel queue
+
+    // The indicator was tapped: the queue page opens.
+    signal queueRequested
+    // "Sign out" was chosen: the shell asks first when orders stay behind in the journal.
+    signal signOutRequested
     readonly property bool narrow: Panels.isNarrow(ApplicationWindow.window ? ApplicationWindow.window.width : width)
     property date now: Formats.now()
 
@@ -101,6 +108,53 @@ Rectangle {
             Layout.rightMargin: 4
         }
 
+        // How many orders wait for the back office or for the operator; absent when none do. Red
+        // while one needs the operator (refused, unconfirmed, paid without an order).
+        ToolButton {
+            id: queueIndicator
+            objectName: "queueIndicator"
+
+            readonly property bool attention: header.queue.attentionCount > 0
+            readonly property color tint: attention ? Theme.red : Theme.orange
+
+            visible: header.queue.count > 0
+            implicitHeight: 48
+            leftPadding: 8
+            rightPadding: 8
+            ToolTip.visible: hovered
+            ToolTip.text: header.queue.summaryText
+            Accessible.name: Tr.t("Order queue", Tr.revision) + ": " + header.queue.count
+            Accessible.description: header.queue.summaryText
+            Accessible.onPressAction: clicked()
+            onClicked: header.queueRequested()
+
+            contentItem: RowLayout {
+                spacing: 4
+
+                MaterialIcon {
+                    name: queueIndicator.attention ? "error_outline" : "cloud_upload"
+                    size: 22
+                    color: queueIndicator.tint
+                }
+                Rectangle {
+                    implicitWidth: Math.max(22, queueCount.implicitWidth + 12)
+                    implicitHeight: 22
+                    radius: 11
+                    color: queueIndicator.tint
+
+                    Label {
+                        id: queueCount
+                        objectName: "queueCount"
+                        anchors.centerIn: parent
+                        text: header.queue.count
+                        color: "white"
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                }
+            }
+        }
+
         ToolButton {
             objectName: "refreshButton"
             implicitWidth: 48
@@ -175,7 +229,7 @@ Rectangle {
                     objectName: "signOutItem"
                     text: Tr.t("Sign out", Tr.revision)
                     height: 48
-                    onTriggered: header.model.signOut()
+                    onTriggered: header.signOutRequested()
                     Accessible.onPressAction: clicked()
                 }
             }
