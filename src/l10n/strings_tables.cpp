@@ -170,6 +170,16 @@ const QList<QPair<QString, QString>> &farsiTable()
          QStringLiteral("ثبت آن ممکن نشد. مبلغ را روی دستگاه کارت‌خوان بازگردانید.")},
         {QStringLiteral("Refund on the card machine"), QStringLiteral("بازگرداندن روی دستگاه کارت‌خوان")},
         {QStringLiteral("Place the order"), QStringLiteral("ثبت سفارش")},
+        // A bill divided into shares, collected one after another.
+        {QStringLiteral("Share %1 of %2"), QStringLiteral("سهم %1 از %2")},
+        {QStringLiteral("Share %1"), QStringLiteral("سهم %1")},
+        {QStringLiteral("Share %1 of %2 collected"), QStringLiteral("سهم %1 از %2 دریافت شد")},
+        {QStringLiteral("Pay by link cannot be used once shares are collected"),
+         QStringLiteral("پس از دریافت سهم\u200Cها نمی\u200Cتوان از پرداخت با لینک استفاده کرد")},
+        {QStringLiteral("%1 of %2 shares are collected (%3). They are kept: the checkout carries on with the next "
+                        "share when it is opened again."),
+         QStringLiteral("%1 از %2 سهم دریافت شده است (%3). این سهم\u200Cها حفظ می\u200Cشوند: با باز کردن دوباره\u200Cی "
+                        "صفحه\u200Cی پرداخت، از سهم بعدی ادامه داده می\u200Cشود.")},
         // The order queue: what each order in the journal waits for, and what the operator may do.
         {QStringLiteral("Paid, not placed yet"), QStringLiteral("پرداخت\u200Cشده، هنوز ثبت نشده")},
         {QStringLiteral("Waiting to be sent"), QStringLiteral("در انتظار ارسال")},
@@ -393,6 +403,16 @@ const QList<QPair<QString, QString>> &arabicTable()
          QStringLiteral("تعذّر تسجيلها. أعِد المبلغ على جهاز البطاقات.")},
         {QStringLiteral("Refund on the card machine"), QStringLiteral("إعادة المبلغ على جهاز البطاقات")},
         {QStringLiteral("Place the order"), QStringLiteral("تقديم الطلب")},
+        // A bill divided into shares, collected one after another.
+        {QStringLiteral("Share %1 of %2"), QStringLiteral("الحصة %1 من %2")},
+        {QStringLiteral("Share %1"), QStringLiteral("الحصة %1")},
+        {QStringLiteral("Share %1 of %2 collected"), QStringLiteral("تم تحصيل الحصة %1 من %2")},
+        {QStringLiteral("Pay by link cannot be used once shares are collected"),
+         QStringLiteral("لا يمكن استخدام الدفع عبر الرابط بعد تحصيل حصص")},
+        {QStringLiteral("%1 of %2 shares are collected (%3). They are kept: the checkout carries on with the next "
+                        "share when it is opened again."),
+         QStringLiteral("تم تحصيل %1 من %2 حصص (%3). وهي محفوظة: يتابع الدفع بالحصة التالية عند فتح صفحة الدفع "
+                        "مجدداً.")},
         // The order queue: what each order in the journal waits for, and what the operator may do.
         {QStringLiteral("Paid, not placed yet"), QStringLiteral("مدفوع، لم يُقدَّم بعد")},
         {QStringLiteral("Waiting to be sent"), QStringLiteral("بانتظار الإرسال")},

@@ -32,6 +32,8 @@ PageScaffold {
     function leave() {
         if (checkout.leavingCancelsPayment())
             cancelLeaveDialog.open()
+        else if (checkout.leavingKeepsShares())
+            sharesLeaveDialog.ask()
         else if (checkout.leavingLosesPayment())
             leaveDialog.open()
         else
@@ -52,8 +54,8 @@ PageScaffold {
         commands: App
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
+        onShareCollected: message => ApplicationWindow.window.showToast(message, false)
         onPlaced: (number, change, changeText, queued) => placedDialog.show(number, change, changeText, queued)
-        onLateApproval: (entryId, message) => lateApprovalDialog.show(entryId, message)
     }
 
     Component {
@@ -326,12 +328,15 @@ PageScaffold {
                             objectName: "divide2Key"
                             label: Tr.t("Divide / 2", Tr.revision)
                             fill: Theme.green
+                            // Once a share was taken the bill stays divided as it is.
+                            enabled: !checkout.sharesLocked
                             onClicked: checkout.divide(2)
                         }
                         CheckoutAmountKey {
                             objectName: "divideNKey"
                             label: Tr.t("Divide / N", Tr.revision)
                             fill: Theme.red
+                            enabled: !checkout.sharesLocked
                             onClicked: sharesDialog.ask()
                         }
                         CheckoutAmountKey {
@@ -389,9 +394,29 @@ PageScaffold {
                 }
                 CheckoutRow {
                     objectName: "perPersonRow"
-                    visible: checkout.parts > 1
+                    visible: checkout.parts > 1 && !checkout.splitting
                     Layout.fillWidth: true
                     label: checkout.perPersonLabel
+                    value: checkout.dueText
+                }
+                // A divided bill being collected: the shares taken, then the one due now.
+                Repeater {
+                    model: checkout.collectedShares
+
+                    CheckoutRow {
+                        required property var modelData
+                        required property int index
+                        objectName: "collectedShare" + index
+                        Layout.fillWidth: true
+                        label: modelData.label
+                        value: modelData.amount
+                    }
+                }
+                CheckoutRow {
+                    objectName: "shareRow"
+                    visible: checkout.shareText !== ""
+                    Layout.fillWidth: true
+                    label: checkout.shareText
                     value: checkout.dueText
                 }
                 CheckoutRow {
@@ -654,64 +679,19 @@ PageScaffold {
         }
     }
 
-    // The card terminal approved a payment after it was called off. Journaled already; the operator
-    // decides whether its order is placed or the money goes back.
-    Dialog {
-        id: lateApprovalDialog
+    // Leaving a divided bill with some shares taken: they are kept, and the bill carries on later.
+    QueueQuestion {
+        id: sharesLeaveDialog
 
-        property string message
-        property var entryId: 0
-
-        function show(entry, text) {
-            entryId = entry
-            message = text
+        function ask() {
+            message = checkout.sharesLeaveText()
             open()
         }
 
-        objectName: "lateApprovalDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(460, parent ? parent.width - 24 : 460)
-        modal: true
-        title: Tr.t("Card payment approved", Tr.revision)
-        // Only an answer closes it: the money was taken.
-        closePolicy: Popup.NoAutoClose
-
-        Label {
-            objectName: "lateApprovalText"
-            width: parent.width
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignLeft
-            text: lateApprovalDialog.message
-            font.pixelSize: 15
-        }
-
-        footer: DialogButtonBox {
-            alignment: Qt.AlignRight
-
-            Button {
-                objectName: "lateApprovalRefund"
-                Accessible.onPressAction: clicked()
-                flat: true
-                text: Tr.t("Refund on the card machine", Tr.revision)
-                onClicked: {
-                    checkout.refundLateApproval(lateApprovalDialog.entryId)
-                    lateApprovalDialog.close()
-                }
-            }
-            Button {
-                objectName: "lateApprovalPlace"
-                Accessible.onPressAction: clicked()
-                flat: true
-                visible: lateApprovalDialog.entryId > 0
-                enabled: !checkout.busy && !checkout.cardApproved
-                text: Tr.t("Place the order", Tr.revision)
-                onClicked: {
-                    checkout.placeLateApproval(lateApprovalDialog.entryId)
-                    lateApprovalDialog.close()
-                }
-            }
-        }
+        objectName: "sharesLeaveDialog"
+        title: Tr.t("Leave the checkout?", Tr.revision)
+        confirmText: Tr.t("Leave", Tr.revision)
+        onConfirmed: page.close(undefined)
     }
 
     // Leaving after a card payment was taken and its order failed.

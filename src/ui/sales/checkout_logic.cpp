@@ -91,12 +91,9 @@ QList<double> shareAmounts(double total, int parts)
 QString sharedPaymentText(const QList<PayMethod> &methods)
 {
     QStringList texts;
-    for (const PayMethod method : methods) {
-        const QString text = paymentText(method);
-        if (!texts.contains(text))
-            texts.append(text);
-    }
-    return texts.join(QLatin1Char('+'));
+    for (const PayMethod method : methods)
+        texts.append(paymentText(method));
+    return joinedPaymentText(texts);
 }
 
 bool isCardApproved(const nlohmann::ordered_json &answer)
