@@ -830,10 +830,10 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
     record["lines"] = std::move(lines);
     // A bill paid in shares: the receipt lists each share with its method and amount.
     if (!draft.shares.isEmpty()) {
-        Record shares = Record::array();
+        Record paidShares = Record::array();
         for (const PaymentShare &share : draft.shares)
-            shares.push_back(Record{{"method", share.method.toStdString()}, {"amount", share.amount}});
-        record["shares"] = std::move(shares);
+            paidShares.push_back(Record{{"method", share.method.toStdString()}, {"amount", share.amount}});
+        record["shares"] = std::move(paidShares);
     }
     return record;
 }

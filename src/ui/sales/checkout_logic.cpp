@@ -1,5 +1,7 @@
 #include "checkout_logic.h"
 
+#include "domain/cart.h"
+
 #include "agent/agent_client.h"
 #include "ui/formats.h"
 
