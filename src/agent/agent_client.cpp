@@ -79,12 +79,6 @@ const Json &listOf(const Json &message, const char *key)
     return *it;
 }
 
-bool isDeviceListAction(const std::string &action)
-{
-    return action == "pos.devices" || action == "getposdevices" || action == "posdevices" ||
-           action == "pos.device.list";
-}
-
 } // namespace
 
 // Collects the answer to one card payment; finished() fires once, on the answer, on time-out or
@@ -444,11 +438,11 @@ void AgentClient::_connect()
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, socket, generation](QAbstractSocket::SocketError) {
                          if (generation == _generation)
-                             _fail(socket->errorString());
+                             _fail(socket->errorString(), socket);
                      });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this, generation] {
+    QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket, generation] {
         if (generation == _generation)
-            _fail(QStringLiteral("closed"));
+            _fail(QStringLiteral("closed"), socket);
     });
     QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) {
         if (_channel == socket)
@@ -456,20 +450,23 @@ void AgentClient::_connect()
     });
     QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,
                      [this, socket](const QByteArray &bytes) {
-                         if (_channel != socket)
-                             return;
-                         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                         (void)utf8.decode(bytes);
-                         if (!utf8.hasError())
+                         if (_channel == socket)
                              _onMessage(bytes);
                      });
 
     socket->open(address);
 }
 
-void AgentClient::_fail(const QString &error)
+void AgentClient::_fail(const QString &error, const QWebSocket *channel)
 {
     _lastError = error.isEmpty() ? QStringLiteral("Connection failed") : error;
+    // One attempt is one step of the back-off. Qt reports a broken channel more than once (a refused
+    // handshake comes as errors and then the end of the stream); the reports after its first only
+    // update the error text, or each attempt would skip steps of the schedule.
+    if (channel && channel != _channel) {
+        Q_EMIT changed();
+        return;
+    }
     // Forget the channel without closing it; its frames are no longer read (see the frame handlers).
     if (_channel) {
         _release(_failedChannel, false);
@@ -494,11 +491,16 @@ void AgentClient::_fail(const QString &error)
     _set(AgentState::disconnected);
 }
 
-void AgentClient::_onMessage(const QByteArray &utf8)
+std::optional<AgentClient::Json> AgentClient::decodeFrame(const QByteArray &utf8)
 {
+    // Text frames arrive as valid UTF-8 already; a binary frame must be checked before it is read.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(utf8);
+    if (decoder.hasError())
+        return std::nullopt;
     std::optional<Json> decoded = parseObject(utf8);
     if (!decoded)
-        return;
+        return std::nullopt;
     Json &message = *decoded;
 
     auto source = message.find("action");
@@ -506,19 +508,11 @@ void AgentClient::_onMessage(const QByteArray &utf8)
         source = message.find("type");
     const QString kind =
         (source == message.end() || source->is_null()) ? QString() : textOf(*source).toLower();
-    const std::string action = kind.toStdString();
-    message["action"] = action;
-
-    if (action == "printers")
-        _onPrinters(message);
-    else if (isDeviceListAction(action))
-        _onDevices(message);
-    Q_EMIT eventReceived(message);
-    if (action == "pos.pay.result" || action == "pos.pay.cancelled")
-        _onPaymentAnswer(message);
+    message["action"] = kind.toStdString();
+    return decoded;
 }
 
-void AgentClient::_onPrinters(const Json &message)
+QStringList AgentClient::printersIn(const Json &message)
 {
     QStringList names;
     for (const Json &element : listOf(message, "printers")) {
@@ -531,19 +525,41 @@ void AgentClient::_onPrinters(const Json &message)
             name = element.find("id");
         names.append(name == element.end() ? QStringLiteral("null") : textOf(*name));
     }
-    _printers = names;
-    Q_EMIT changed();
+    return names;
 }
 
-void AgentClient::_onDevices(const Json &message)
+std::vector<AgentClient::Json> AgentClient::devicesIn(const Json &message)
 {
     std::vector<Json> devices;
     for (const Json &element : listOf(message, "devices")) {
         if (element.is_object())
             devices.push_back(element);
     }
-    _devices = std::move(devices);
-    Q_EMIT changed();
+    return devices;
+}
+
+bool AgentClient::isDeviceListAction(const std::string &action)
+{
+    return action == "pos.devices" || action == "getposdevices" || action == "posdevices" ||
+           action == "pos.device.list";
+}
+
+void AgentClient::_onMessage(const QByteArray &utf8)
+{
+    const std::optional<Json> message = decodeFrame(utf8);
+    if (!message)
+        return;
+    const std::string &action = message->at("action").get_ref<const std::string &>();
+    if (action == "printers") {
+        _printers = printersIn(*message);
+        Q_EMIT changed();
+    } else if (isDeviceListAction(action)) {
+        _devices = devicesIn(*message);
+        Q_EMIT changed();
+    }
+    Q_EMIT eventReceived(*message);
+    if (action == "pos.pay.result" || action == "pos.pay.cancelled")
+        _onPaymentAnswer(*message);
 }
 
 void AgentClient::_set(AgentState state)

@@ -12,6 +12,8 @@
 #include <QVariantList>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QWebSocket;
@@ -126,6 +128,16 @@ public:
     static bool isApproved(const Json &answer);
     static QVariant toVariant(const Json &value);
 
+    // The readers of incoming frames, apart from the socket so they can be fed any bytes.
+    // A frame's message: one JSON object in UTF-8 with its "action" (else its "type") normalised to
+    // lower-case text; none for anything else, which is ignored without a report.
+    static std::optional<Json> decodeFrame(const QByteArray &utf8);
+    // The printer names of a "printers" message.
+    static QStringList printersIn(const Json &message);
+    // The devices of a device-list message: its object elements as sent.
+    static std::vector<Json> devicesIn(const Json &message);
+    static bool isDeviceListAction(const std::string &action);
+
 Q_SIGNALS:
     // State, address, last error, printers or devices changed.
     void changed();
@@ -142,13 +154,12 @@ Q_SIGNALS:
 
 private:
     void _connect();
-    void _fail(const QString &error);
+    // `channel` is the channel that reported; none for a failure before any channel was opened.
+    void _fail(const QString &error, const QWebSocket *channel = nullptr);
     void _onMessage(const QByteArray &utf8);
     void _set(AgentState state);
     // Stops listening to a channel and lets it go; with close it is closed first.
     void _release(QPointer<QWebSocket> &channel, bool close);
-    void _onPrinters(const Json &message);
-    void _onDevices(const Json &message);
     void _onPaymentAnswer(const Json &message);
     static Json cancelMessage(const QString &id);
 

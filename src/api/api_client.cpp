@@ -105,6 +105,27 @@ std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArra
     return text;
 }
 
+struct TooDeep
+{
+};
+
+// The body's JSON value; discarded when it does not parse or nests deeper than the bound.
+Json parseAnswer(const QString &text)
+{
+    try {
+        return Json::parse(
+            text.toStdString(),
+            [](int depth, Json::parse_event_t, Json &) {
+                if (depth > ApiClient::maxAnswerDepth)
+                    throw TooDeep{};
+                return true;
+            },
+            false);
+    } catch (const TooDeep &) {
+        return Json(Json::value_t::discarded);
+    }
+}
+
 QString secondsText(std::chrono::milliseconds duration)
 {
     return QLocale::c().toString(double(duration.count()) / 1000.0, 'g', 6);
@@ -313,10 +334,16 @@ Json ApiClient::handle(const ApiAnswer &answer)
 {
     const int status = answer.status;
     Json value;
-    if (const auto text = decodeBody(answer.contentType, answer.body))
-        value = Json::parse(text->toStdString(), nullptr, false);
-    if (value.is_discarded())
-        value = nullptr;
+    bool unreadable = false;
+    if (!answer.body.trimmed().isEmpty()) {
+        const auto text = decodeBody(answer.contentType, answer.body);
+        if (text)
+            value = parseAnswer(*text);
+        if (!text || value.is_discarded()) {
+            unreadable = true;
+            value = nullptr;
+        }
+    }
 
     const bool succeeded = status >= 200 && status <= 299;
 
@@ -337,6 +364,15 @@ Json ApiClient::handle(const ApiAnswer &answer)
     }
 
     if (succeeded) {
+        // A body that is there but is not JSON comes from something between us and the back office
+        // (a proxy's or a captive portal's page, a cut-off answer). Taking it for "nothing" would
+        // report an order or a status change that may never have reached the server as done.
+        if (unreadable)
+            throw UnreadableAnswerException(QStringLiteral("The server's answer could not be read."), status,
+                               QStringLiteral("Status %1, %2: the body is not JSON.")
+                                   .arg(status)
+                                   .arg(answer.contentType.isEmpty() ? QStringLiteral("no content type")
+                                                              : QString::fromLatin1(answer.contentType)));
         if (const Json *result = JsonRead::find(value, "result"))
             return *result;
         return value;

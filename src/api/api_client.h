@@ -60,8 +60,10 @@ public:
     // The headers every request carries, in order.
     ApiHeaders headers() const;
 
-    // The answer's value after unwrapping the envelope; null for nothing. Throws ApiException for an
-    // answer outside 2xx or an unsuccessful envelope, HttpClientException when no answer came.
+    // The answer's value after unwrapping the envelope; null for an empty body. Throws ApiException
+    // for an answer outside 2xx, an unsuccessful envelope or a body that is not JSON (then the
+    // UnreadableAnswerException kind, when the status said success), and HttpClientException when
+    // no answer came.
     QCoro::Task<Json> get(QString path, ApiQuery query = {});
     // Sends `body` as compact UTF-8 JSON, keys in the order they were put in.
     QCoro::Task<Json> post(QString path, Json body);
@@ -75,6 +77,10 @@ public:
     // A query value in text form; form encoding as a browser does it (space as "+").
     static QString queryText(const QVariant &value);
     static QByteArray formEncode(const QString &text);
+
+    // Nesting deeper than this is no answer of the back office's; such a body counts as one that
+    // does not parse, which keeps the recursive handling of JSON values on a bounded stack.
+    static constexpr int maxAnswerDepth = 256;
 
 private:
     QCoro::Task<ApiAnswer> _send(QByteArray verb, QUrl url, QByteArray body);

@@ -28,6 +28,15 @@ private:
     QByteArray _what;
 };
 
+// A success status whose body could not be read (a proxy's page, an answer cut off). The server may
+// well have done what it was asked, so a request that changes something must not be taken as
+// refused either.
+class UnreadableAnswerException : public ApiException
+{
+public:
+    using ApiException::ApiException;
+};
+
 // The HTTP client itself failed: the server could not be reached, the connection broke, TLS was
 // refused, or no answer came within the time allowed. There is no server answer to show.
 class HttpClientException : public std::exception

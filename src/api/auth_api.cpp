@@ -21,9 +21,14 @@ QCoro::Task<std::optional<qint64>> AuthApi::resolveTenant(QString tenancyName)
     const Json result =
         co_await _client.post(QStringLiteral("api/services/app/Account/IsTenantAvailable"), std::move(body));
 
-    const std::optional<qint64> state = JsonRead::integer(result, "state");
+    co_return tenantFromAnswer(result, tenancyName);
+}
+
+std::optional<qint64> AuthApi::tenantFromAnswer(const Json &answer, const QString &tenancyName)
+{
+    const std::optional<qint64> state = JsonRead::integer(answer, "state");
     if (state == 1)
-        co_return JsonRead::integer(result, "tenantId");
+        return JsonRead::integer(answer, "tenantId");
     if (state == 2)
         throw ApiException(QStringLiteral("This organisation is inactive."));
     throw ApiException(QStringLiteral("Organisation \"%1\" was not found.").arg(tenancyName));
@@ -45,22 +50,31 @@ QCoro::Task<LoginResult> AuthApi::login(QString tenancyName, QString userName, Q
 
     const Json result = co_await _client.post(QStringLiteral("api/TokenAuth/Authenticate"), std::move(body));
 
-    const QString token = JsonRead::text(result, "accessToken", QString());
-    if (!result.is_object() || token.isEmpty())
-        throw ApiException(QStringLiteral("Sign-in failed: the server returned no access token."));
     // Read everything before keeping the token, so that a failed sign-in never leaves one behind.
-    LoginResult login{JsonRead::integer(result, "userId"), JsonRead::integer(result, "expireInSeconds")};
-    _client.setAccessToken(token);
-    co_return login;
+    SignIn signIn = signInFromAnswer(result);
+    _client.setAccessToken(signIn.accessToken);
+    co_return signIn.result;
+}
+
+AuthApi::SignIn AuthApi::signInFromAnswer(const Json &answer)
+{
+    const QString token = JsonRead::text(answer, "accessToken", QString());
+    if (!answer.is_object() || token.isEmpty())
+        throw ApiException(QStringLiteral("Sign-in failed: the server returned no access token."));
+    return {token, LoginResult{JsonRead::integer(answer, "userId"), JsonRead::integer(answer, "expireInSeconds")}};
 }
 
 QCoro::Task<SessionInfo> AuthApi::session()
 {
     const Json result =
         co_await _client.get(QStringLiteral("api/services/app/Session/GetCurrentLoginInformations"));
+    co_return sessionFromAnswer(result);
+}
 
-    const Json *user = JsonRead::object(result, "user");
-    const Json *tenant = JsonRead::object(result, "tenant");
+SessionInfo AuthApi::sessionFromAnswer(const Json &answer)
+{
+    const Json *user = JsonRead::object(answer, "user");
+    const Json *tenant = JsonRead::object(answer, "tenant");
     const Json noUser = Json::object();
     if (!user)
         user = &noUser;
@@ -79,7 +93,7 @@ QCoro::Task<SessionInfo> AuthApi::session()
         info.tenantName = JsonRead::text(*tenant, "name", QString());
         JsonRead::integer(*tenant, "id"); // an id that is not a number means the answer is not a session
     }
-    co_return info;
+    return info;
 }
 
 QCoro::Task<void> AuthApi::logout()

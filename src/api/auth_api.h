@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/json_readers.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <optional>
@@ -36,6 +38,19 @@ public:
     QCoro::Task<SessionInfo> session();
     // Tells the server, ignoring any failure, and forgets the token in every case.
     QCoro::Task<void> logout();
+
+    // The readers of the three answers, apart from the requests so they can be fed any bytes.
+    // The organisation lookup: the tenant id of an available organisation; ApiException for an
+    // inactive or unknown one; ApiTypeError for a "state" or "tenantId" that is not a number.
+    static std::optional<qint64> tenantFromAnswer(const Json &answer, const QString &tenancyName);
+    // The sign-in: the access token and what else it reports; ApiException without a token.
+    struct SignIn
+    {
+        QString accessToken;
+        LoginResult result;
+    };
+    static SignIn signInFromAnswer(const Json &answer);
+    static SessionInfo sessionFromAnswer(const Json &answer);
 
 private:
     ApiClient &_client;

@@ -80,7 +80,8 @@ QColor Brand::parseHexColor(const QString &text, const QColor &fallback)
         return fallback;
     // Only hexadecimal digits: no sign, no "0x", no blanks inside.
     for (const QChar c : std::as_const(hex)) {
-        if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7f)
+        // ASCII first: isxdigit is only defined for values an unsigned char can hold.
+        if (c.unicode() > 0x7f || !isxdigit(c.toLatin1()))
             return fallback;
     }
     bool ok = false;

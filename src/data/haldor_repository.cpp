@@ -521,14 +521,23 @@ std::optional<QDateTime> HaldorRepository::parseTime(const QString &text)
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
 
-    if (!m.captured(8).isEmpty())
-        return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
-    if (!m.captured(9).isEmpty()) {
+    QDateTime moment;
+    if (!m.captured(8).isEmpty()) {
+        moment = QDateTime(date, time, QTimeZone::utc()).toLocalTime();
+    } else if (!m.captured(9).isEmpty()) {
         const int sign = m.captured(9) == QLatin1String("-") ? -1 : 1;
         const int offset = sign * (m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60);
-        return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+        // No zone is further than 14 hours from UTC, and no offset has more than 59 minutes: such
+        // a time does not parse, rather than placing the order days away or giving it no time.
+        if (m.captured(11).toInt() > 59 || offset < -14 * 3600 || offset > 14 * 3600)
+            return std::nullopt;
+        moment = QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+    } else {
+        moment = QDateTime(date, time, Qt::LocalTime);
     }
-    return QDateTime(date, time, Qt::LocalTime);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment;
 }
 
 QCoro::Task<void> HaldorRepository::updateOrderStatus(OrderSummary order, OrderStatus status)

@@ -9,6 +9,7 @@
 #include "logging/log_categories.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 
 namespace {
 
@@ -58,6 +59,11 @@ std::runtime_error notInJournal()
 std::runtime_error discardedOrder()
 {
     return std::runtime_error("The order was discarded.");
+}
+
+std::runtime_error terminalClosed()
+{
+    return std::runtime_error("The terminal closed before the answer came.");
 }
 
 std::runtime_error alreadySending()
@@ -224,6 +230,8 @@ QCoro::Task<void> AppState::refreshAll()
     const std::shared_ptr<PosRepository> repository = _repository;
     const quint64 sessionSerial = _sessionSerial;
     const quint64 serial = ++_loadSerial;
+    // Reads finish on their own; one that ends after the terminal closed finds nothing to fill.
+    const QPointer<AppState> alive(this);
 
     ++_runningRefreshes;
     _data.setError(std::nullopt);
@@ -236,6 +244,8 @@ QCoro::Task<void> AppState::refreshAll()
     LoadResult<Catalog> catalog = co_await std::move(catalogTask);
     LoadResult<QList<OrderSummary>> orders = co_await std::move(ordersTask);
     LoadResult<QList<TableInfo>> tables = co_await std::move(tablesTask);
+    if (!alive)
+        co_return;
 
     --_runningRefreshes;
     if (sessionSerial != _sessionSerial) {
@@ -280,8 +290,11 @@ QCoro::Task<void> AppState::refreshOrders()
     const std::shared_ptr<PosRepository> repository = _repository;
     const quint64 sessionSerial = _sessionSerial;
     const quint64 serial = ++_loadSerial;
+    const QPointer<AppState> alive(this);
 
     LoadResult<QList<OrderSummary>> orders = co_await settle(repository->loadOrders());
+    if (!alive)
+        co_return;
     if (sessionSerial != _sessionSerial || isSuperseded(orders.failure))
         co_return;
     if (orders.failure) {
@@ -609,6 +622,9 @@ EntryState AppState::failureState(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const UnreadableAnswerException &) {
+        // A success status came back, only its body was lost on the way: the order may be stored.
+        return EntryState::uncertain;
     } catch (const ApiException &) {
         return EntryState::rejected;
     } catch (const HttpClientException &error) {
@@ -641,6 +657,7 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
     OrderBodies bodies;
     bodies.primary = entry->body;
     bodies.fallback = entry->fallbackBody;
+    const QPointer<AppState> alive(this);
     try {
         delivery.number = co_await repository->sendOrder(entry->draft, std::move(bodies));
         delivery.state = EntryState::placed;
@@ -648,6 +665,10 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
         delivery.failure = std::current_exception();
         delivery.state = failureState(delivery.failure);
     }
+    // Closed meanwhile: the journal still says it was on its way, so the next start finds it
+    // unconfirmed and the operator checks it, as after a crash.
+    if (!alive)
+        co_return delivery;
     if (journal != _journalSerial)
         co_return delivery;
     if (delivery.state == EntryState::placed)
@@ -661,7 +682,10 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
 QCoro::Task<QString> AppState::_placeEntry(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed)
 {
     const quint64 journal = _journalSerial;
+    const QPointer<AppState> alive(this);
     const Delivery delivery = co_await _deliver(entryId, repository, claimed);
+    if (!alive)
+        throw terminalClosed();
     if (journal != _journalSerial) {
         // The session ended meanwhile; the operator still learns how it went.
         if (delivery.failure)
@@ -742,6 +766,8 @@ QCoro::Task<void> AppState::resendQueued()
         co_return;
     const std::shared_ptr<PosRepository> repository = _repository;
     const quint64 journal = _journalSerial;
+    // Nobody waits for this round: it must stop by itself when the terminal closes under it.
+    const QPointer<AppState> alive(this);
     _resending = true;
     bool anyPlaced = false;
     do {
@@ -751,6 +777,8 @@ QCoro::Task<void> AppState::resendQueued()
             if (!next)
                 break;
             const Delivery delivery = co_await _deliver(next->id, repository, false);
+            if (!alive)
+                co_return;
             if (journal != _journalSerial)
                 break;
             if (delivery.state == EntryState::placed) {
@@ -771,6 +799,8 @@ QCoro::Task<void> AppState::resendQueued()
         _updateResendTimer();
         if (anyPlaced)
             co_await refreshOrders();
+        if (!alive)
+            co_return;
     }
     Q_EMIT resendFinished();
 }
@@ -780,9 +810,11 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
     if (!_repository)
         co_return;
     const std::shared_ptr<PosRepository> repository = _repository;
+    const QPointer<AppState> alive(this);
     co_await repository->updateOrderStatus(order, status);
     qCInfo(lcState).noquote() << "Order" << order.number << "is now" << valueName(status);
-    co_await refreshOrders();
+    if (alive)
+        co_await refreshOrders();
 }
 
 QCoro::Task<void> AppState::signOut()

@@ -176,7 +176,8 @@ public:
     static nlohmann::ordered_json ticketRecord(const QString &number, const OrderDraft &draft);
 
     // What a failed sending attempt makes of an order: queued when the request certainly never left,
-    // rejected when the server answered with an error, uncertain otherwise.
+    // rejected when the server answered with an error, uncertain otherwise (a success status with an
+    // unreadable body included).
     static EntryState failureState(const std::exception_ptr &failure);
 
 Q_SIGNALS:

@@ -71,6 +71,14 @@ class Theme : public QObject
     Q_PROPERTY(QColor cardBorder READ cardBorder CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor buttonSheen READ buttonSheen CONSTANT)
+    Q_PROPERTY(QColor blue READ blue CONSTANT)
+    Q_PROPERTY(QColor purple READ purple CONSTANT)
+    Q_PROPERTY(QColor teal READ teal CONSTANT)
+    Q_PROPERTY(QColor indigo READ indigo CONSTANT)
+    Q_PROPERTY(QColor blueGrey READ blueGrey CONSTANT)
+    Q_PROPERTY(QColor headingFill READ headingFill CONSTANT)
+    Q_PROPERTY(QColor barCounter READ barCounter CONSTANT)
+    Q_PROPERTY(QColor barCounterText READ barCounterText CONSTANT)
 
 public:
     explicit Theme(Brand brand, QObject *parent = nullptr);
@@ -126,6 +134,18 @@ public:
     static QColor cardShadow() { return QColor::fromRgba(0x12000000); }
     // The light tint at the top of a main-action button's gradient.
     static QColor buttonSheen() { return QColor::fromRgba(0x1FFFFFFF); }
+    // Order statuses beyond red, green and orange: accepted, food ready, out for delivery.
+    static QColor blue() { return QColor::fromRgba(0xFF1E88E5); }
+    static QColor purple() { return QColor::fromRgba(0xFF8E24AA); }
+    static QColor teal() { return QColor::fromRgba(0xFF00897B); }
+    // The source and service chips of an order.
+    static QColor indigo() { return QColor::fromRgba(0xFF3949AB); }
+    static QColor blueGrey() { return QColor::fromRgba(0xFF546E7A); }
+    // The heading row of a table of records.
+    static QColor headingFill() { return QColor::fromRgba(0xFFF7F9FB); }
+    // The bar counter on the floor plan and its caption.
+    static QColor barCounter() { return QColor::fromRgba(0xFF8D6E63); }
+    static QColor barCounterText() { return QColor::fromRgba(0xFF6D4C41); }
 
 Q_SIGNALS:
     void changed();

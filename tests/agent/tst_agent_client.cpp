@@ -220,14 +220,18 @@ private Q_SLOTS:
         QCOMPARE(agent.connectionCount(), 1);
     }
 
-    // Refused handshakes are retried after 2, 4, 8, 16 and then 30 s for ever; every failure report
-    // moves one step along, whether one attempt reports once or twice.
+    // Refused handshakes are retried after 2, 4, 8, 16 and then 30 s for ever, one step per attempt:
+    // Qt reports one refused handshake several times, and only the first report of an attempt counts.
     void refusedConnectionsBackOff()
     {
         FakeAgent agent;
         QVERIFY(agent.listen());
         agent.setRefuseHandshakes(true);
         AgentClient client(fastTimings());
+        // How many handshakes the agent had refused when each retry was scheduled.
+        QList<int> refusedAtSchedule;
+        connect(&client, &AgentClient::retryScheduled, this,
+                [&] { refusedAtSchedule.append(agent.refusedCount()); });
         QSignalSpy retries(&client, &AgentClient::retryScheduled);
 
         client.configure(agent.url());
@@ -236,8 +240,9 @@ private Q_SLOTS:
             2 * testRetryUnit,  4 * testRetryUnit,  8 * testRetryUnit, 16 * testRetryUnit,
             30 * testRetryUnit, 30 * testRetryUnit, 30 * testRetryUnit};
         QCOMPARE(delaysOf(retries).mid(0, 7), expected);
-        // The schedule is really followed: the agent keeps seeing new attempts.
-        QTRY_VERIFY_WITH_TIMEOUT(agent.refusedCount() >= 4, 20000);
+        // The n-th wait starts after the n-th refusal and before the next attempt.
+        QCOMPARE(refusedAtSchedule.mid(0, 7), QList<int>({1, 2, 3, 4, 5, 6, 7}));
+        QTRY_VERIFY_WITH_TIMEOUT(agent.refusedCount() >= 8, 20000);
         QVERIFY(client.hasLastError());
         QVERIFY(client.state() == AgentState::disconnected || client.state() == AgentState::connecting);
     }

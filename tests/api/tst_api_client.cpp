@@ -221,7 +221,20 @@ private Q_SLOTS:
         QTest::addRow("whole double kept") << FakeReply::plain(12.0) << "12.0" << 0 << "";
         QTest::addRow("empty body") << FakeReply::empty(200) << "null" << 0 << "";
         QTest::addRow("204 no content") << FakeReply::empty(204) << "null" << 0 << "";
-        QTest::addRow("not JSON") << FakeReply::raw(200, "OK", "text/plain") << "null" << 0 << "";
+        QTest::addRow("blank body") << FakeReply::raw(200, " \r\n", "application/json") << "null" << 0 << "";
+        // A page from a proxy or portal in place of the answer is no answer: never "nothing".
+        QTest::addRow("not JSON") << FakeReply::raw(200, "OK", "text/plain") << "" << 200
+                                  << "The server's answer could not be read.\nStatus 200, text/plain: the body "
+                                     "is not JSON.";
+        QTest::addRow("HTML page with 200")
+            << FakeReply::html(200) << "" << 200
+            << "The server's answer could not be read.\nStatus 200, text/html: the body is not JSON.";
+        QTest::addRow("cut-off JSON") << FakeReply::raw(201, "{\"result\":[1,", "application/json") << "" << 201
+                                      << "The server's answer could not be read.\nStatus 201, "
+                                         "application/json: the body is not JSON.";
+        QTest::addRow("nested deeper than any answer")
+            << FakeReply::raw(200, QByteArray(100000, '[') + QByteArray(100000, ']'), "application/json") << ""
+            << 200 << "The server's answer could not be read.\nStatus 200, application/json: the body is not JSON.";
 
         QTest::addRow("500 envelope with details")
             << FakeReply::envelopeError(500, QStringLiteral("Invalid user name or password"),
@@ -313,7 +326,7 @@ private Q_SLOTS:
         QTest::addRow("latin1 charset wins over json")
             << QByteArray("application/json; charset=iso-8859-1") << utf8 << "\"cafÃ©\"";
         QTest::addRow("latin1 bytes as json: undecodable")
-            << QByteArray("application/json") << latin1 << "null";
+            << QByteArray("application/json") << latin1 << "unreadable";
         QTest::addRow("other type without charset is latin1")
             << QByteArray("text/plain") << latin1 << "\"café\"";
         QTest::addRow("unknown charset is latin1")
@@ -329,6 +342,12 @@ private Q_SLOTS:
         ApiFixture f;
         f.server.on("GET", path, FakeReply::raw(200, body, contentType));
         const auto outcome = await(f.client->get(path));
+        if (value == QLatin1String("unreadable")) {
+            const auto e = errorAs<ApiException>(outcome);
+            QVERIFY2(e, qPrintable(outcome.errorText()));
+            QCOMPARE(e->message(), QStringLiteral("The server's answer could not be read."));
+            return;
+        }
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(QString::fromStdString(outcome.value->dump()), value);
     }

@@ -17,8 +17,9 @@ int main(int argc, char *argv[])
     const QByteArray mode(argv[2]);
     qCInfo(lcApp) << "About to fail by" << mode;
     if (mode == "segv") {
-        // Null, but only known at run time (argc is 3 here), so the store really happens.
-        int *nowhere = reinterpret_cast<int *>(static_cast<std::uintptr_t>(argc - 3));
+        // An address in the first page, never mapped, known only at run time (argc is 3 here), so
+        // the store really happens; not null, so an undefined-behaviour check does not stop it first.
+        int *nowhere = reinterpret_cast<int *>(static_cast<std::uintptr_t>(argc - 3 + 16));
         *nowhere = 42;
     } else if (mode == "abort") {
         std::abort();

@@ -71,6 +71,12 @@ private Q_SLOTS:
 
         QProcess helper;
         helper.setWorkingDirectory(dir.path()); // any core file lands in the temporary folder
+        // Under AddressSanitizer the fault must reach the program's own handler, not the sanitizer's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan.isEmpty() ? QStringLiteral("handle_segv=0") : asan + QStringLiteral(":handle_segv=0"));
+        helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(POS_CRASH_HELPER), {folder, mode});
         QVERIFY(helper.waitForFinished(30000));
         QCOMPARE(helper.exitStatus(), QProcess::CrashExit);

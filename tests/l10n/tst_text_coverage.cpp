@@ -27,7 +27,9 @@ using Table = QList<QPair<QString, QString>>;
 const QStringList &keptInEnglish()
 {
     static const QStringList texts{
-        // Nothing is looked up literally and kept in English at present.
+        // The agent program's name in the settings' agent panel title: looked up like the words
+        // around it, but a product name reads the same in every language.
+        QStringLiteral("WinHaldorAgent"),
     };
     return texts;
 }

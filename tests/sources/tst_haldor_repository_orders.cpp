@@ -310,6 +310,10 @@ private Q_SLOTS:
         QTest::addRow("not a date") << "yesterday" << QDateTime();
         QTest::addRow("month 13") << "2024-13-01T00:00:00" << QDateTime();
         QTest::addRow("empty") << "" << QDateTime();
+        QTest::addRow("offset beyond any zone") << "2024-05-01T18:30:05+99:00" << QDateTime();
+        QTest::addRow("offset minutes past 59") << "2024-05-01T18:30:05-01:99" << QDateTime();
+        QTest::addRow("offset of 14 hours") << "2024-05-02T08:30:05+14:00"
+                                            << QDateTime(day, QTime(18, 30, 5), QTimeZone::utc());
     }
 
     void parseTime()

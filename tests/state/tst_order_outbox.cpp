@@ -17,6 +17,7 @@ enum class Failure
     serverError,
     heldPastDeadline,
     droppedAfterSending,
+    unreadableSuccess,
 };
 
 // A signed-in terminal with an agent that prints.
@@ -57,6 +58,10 @@ struct Outbox
             break;
         case Failure::droppedAfterSending:
             terminal->config->setApiBaseUrl(dropper.url());
+            break;
+        case Failure::unreadableSuccess:
+            // A proxy's page, or an answer cut off on its way: the server may have stored the order.
+            store.server.on("POST", createOrderPath, FakeReply::html(200));
             break;
         }
     }
@@ -111,6 +116,7 @@ private Q_SLOTS:
         QTest::addRow("500 envelope") << Failure::serverError << EntryState::rejected << 1;
         QTest::addRow("answer held past the deadline") << Failure::heldPastDeadline << EntryState::uncertain << 1;
         QTest::addRow("connection lost after sending") << Failure::droppedAfterSending << EntryState::uncertain << 0;
+        QTest::addRow("success status, body not JSON") << Failure::unreadableSuccess << EntryState::uncertain << 1;
     }
 
     void everyFailureEndsInItsState()

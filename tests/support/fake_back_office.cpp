@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 
 namespace testsupport {
 
@@ -117,6 +118,13 @@ FakeReply FakeReply::redirect(int status, const QByteArray &location)
     return reply;
 }
 
+FakeReply FakeReply::closedMidBody(int status, const QByteArray &body)
+{
+    FakeReply reply{status, body};
+    reply.cutOff = true;
+    return reply;
+}
+
 FakeReply FakeReply::silence()
 {
     FakeReply reply;
@@ -221,6 +229,16 @@ void FakeBackOffice::release(int index, const FakeReply &reply)
 
 void FakeBackOffice::_write(QHttpServerResponder &responder, const FakeReply &reply)
 {
+    if (reply.cutOff) {
+        // Written by hand: the server's own writer always sends what it announces.
+        QTcpSocket *socket = responder.socket();
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " OK\r\nContent-Type: " +
+                      reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\n\r\n" + reply.body.left(reply.body.size() / 2));
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
     const auto status = QHttpServerResponder::StatusCode(reply.status);
     if (!reply.location.isEmpty())
         responder.write(reply.body, {{"Location", reply.location}}, status);

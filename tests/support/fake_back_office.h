@@ -39,6 +39,7 @@ struct FakeReply
     QByteArray contentType = "application/json; charset=utf-8";
     bool silent = false; // never answers: for time-outs
     QByteArray location; // a Location header, for redirects
+    bool cutOff = false; // announces the whole body, sends its first half and closes the connection
 
     // {"result": ..., "targetUrl": null, "success": true, "error": null, "unAuthorizedRequest": false,
     // "__abp": true}
@@ -53,6 +54,8 @@ struct FakeReply
     static FakeReply html(int status);
     static FakeReply empty(int status = 200);
     static FakeReply silence();
+    // The connection closes half-way through the body, after headers that announce all of it.
+    static FakeReply closedMidBody(int status, const QByteArray &body);
     static FakeReply redirect(int status, const QByteArray &location);
 };
 

@@ -366,6 +366,19 @@ bool open(ScreenFixture &screen, const QString &what)
         return QTest::qWaitFor([&] { return isOpen(screen, "serverDialog"); });
     }
 
+    if (what == QLatin1String("orders") || what == QLatin1String("order viewer") || what == QLatin1String("tables")) {
+        screen.startDemo();
+        const bool tables = what == QLatin1String("tables");
+        screen.find(s("shellTab"))->setProperty("index", tables ? 2 : 1);
+        const QString page = tables ? s("tablesPage") : s("ordersPage");
+        if (!QTest::qWaitFor([&] { return screen.isShown(page); }))
+            return false;
+        if (what != QLatin1String("order viewer"))
+            return true;
+        QMetaObject::invokeMethod(screen.find(page), "openOrder", Q_ARG(QVariant, 0));
+        return QTest::qWaitFor([&] { return screen.isAtRest(s("orderViewer")); });
+    }
+
     fillBasket(screen);
     if (what == QLatin1String("sales"))
         return QTest::qWaitFor([&] { return screen.isShown(s("salesMenu")) && screen.isShown(s("productGridView")); });
@@ -455,6 +468,10 @@ private Q_SLOTS:
         QTest::addRow("discard question") << "queue discard question" << wide << "Keep";
         QTest::addRow("sign-out question") << "queue sign-out question" << wide << "Sign out";
         QTest::addRow("paid prompt") << "paid prompt" << wide << "Open the queue";
+        QTest::addRow("orders, wide") << "orders" << wide << "Open only";
+        QTest::addRow("orders, narrow") << "orders" << narrow << "#1042  \u00B7  Eleanor Whitcombe";
+        QTest::addRow("order viewer") << "order viewer" << wide << "Food is ready";
+        QTest::addRow("tables") << "tables" << wide << "T4";
     }
 
     void everyControlHasANameAndAnAction()

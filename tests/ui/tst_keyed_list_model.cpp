@@ -34,10 +34,10 @@ private:
 };
 
 // "a b c" -> rows a, b, c with value 0; "b=2" gives b the value 2.
-QList<Row> rows(const QString &spec)
+QList<Row> rows(const QString &written)
 {
     QList<Row> list;
-    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &word : written.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList parts = word.split(QLatin1Char('='));
         list.append(Row{parts.at(0), parts.size() > 1 ? parts.at(1).toInt() : 0});
     }

@@ -16,8 +16,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -77,17 +83,22 @@ void showTab(AppRoot &root, int index)
         tab->setProperty("index", index);
 }
 
-// Opens one of the full pages of the sales area above the shell, as the sales screen does.
-QObject *pushSalesPage(AppRoot &root, const char *file, const QVariantMap &properties = {})
+// Opens a full page of the screen module (its path under the module) above the shell.
+QObject *pushPage(AppRoot &root, const QString &path, const QVariantMap &properties = {})
 {
     inSession(root);
     QVariant page;
-    QMetaObject::invokeMethod(
-        root.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
-        Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Olvento/sales/") + QString::fromLatin1(file))),
-        Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
+    QMetaObject::invokeMethod(root.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
+                              Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Olvento/") + path)),
+                              Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
     settle(350);
     return page.value<QObject *>();
+}
+
+// Opens one of the full pages of the sales area above the shell, as the sales screen does.
+QObject *pushSalesPage(AppRoot &root, const char *file, const QVariantMap &properties = {})
+{
+    return pushPage(root, QStringLiteral("sales/") + QString::fromLatin1(file), properties);
 }
 
 Product demoProduct(AppRoot &root, const char *id)
@@ -146,6 +157,85 @@ QString silentAgentUrl()
     return QStringLiteral("ws://127.0.0.1:%1").arg(server->serverPort());
 }
 
+// A stand-in back office for the floor-plan pictures: it signs anyone in and serves an empty menu,
+// two orders and seven tables on two floors (the terrace first). Its address, once listening.
+QString floorPlanServerUrl()
+{
+    static QHttpServer *server = [] {
+        auto *s = new QHttpServer(qApp);
+        const auto envelope = [](const QJsonValue &result) {
+            return QHttpServerResponse(QJsonObject{{QStringLiteral("result"), result},
+                                                   {QStringLiteral("success"), true},
+                                                   {QStringLiteral("error"), QJsonValue()},
+                                                   {QStringLiteral("__abp"), true}});
+        };
+        s->route(QStringLiteral("/api/services/app/Account/IsTenantAvailable"), [envelope] {
+            return envelope(QJsonObject{{QStringLiteral("state"), 1}, {QStringLiteral("tenantId"), 7}});
+        });
+        s->route(QStringLiteral("/api/TokenAuth/Authenticate"), [envelope] {
+            return envelope(QJsonObject{{QStringLiteral("accessToken"), QStringLiteral("token")},
+                                        {QStringLiteral("userId"), 3},
+                                        {QStringLiteral("expireInSeconds"), 3600}});
+        });
+        s->route(QStringLiteral("/api/services/app/Session/GetCurrentLoginInformations"), [envelope] {
+            return envelope(QJsonObject{
+                {QStringLiteral("user"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Sam")},
+                                                     {QStringLiteral("surname"), QStringLiteral("Baker")}}},
+                {QStringLiteral("tenant"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Harbour Grill")}}}});
+        });
+        s->route(QStringLiteral("/api/services/app/Olvento/GetCatalog"), [envelope] {
+            return envelope(QJsonObject{{QStringLiteral("categories"), QJsonArray()},
+                                        {QStringLiteral("products"), QJsonArray()}});
+        });
+        s->route(QStringLiteral("/api/services/app/Olvento/GetOrders"), [envelope] {
+            return envelope(QJsonDocument::fromJson(R"({"items": [
+                {"id": "o-2", "receiptNumber": 2207, "source": "Kiosk", "type": 3, "contactName": "Table P2",
+                 "total": 31.2, "statusName": "accepted", "paymentMethodTitle": "Unpaid"},
+                {"id": "o-1", "receiptNumber": 2206, "source": "Local", "type": 2, "contactName": "Ben Ashworth",
+                 "contactPhone": "07700 900410", "total": 9.5, "statusName": "pending", "paymentMethodTitle": "Cash"}
+            ]})").object());
+        });
+        s->route(QStringLiteral("/api/services/app/Olvento/GetFloorPlan"), [envelope] {
+            return envelope(QJsonDocument::fromJson(R"({"tables": [
+                {"id": "p1", "name": "P1", "seats": 2, "state": "free", "x": 0.05, "y": 0.1, "shape": "round", "floor": "Terrace"},
+                {"id": "p2", "name": "P2", "seats": 4, "state": "busy", "x": 0.3, "y": 0.1, "shape": "square", "floor": "Terrace", "openTotal": 31.2},
+                {"id": "p3", "name": "P3", "seats": 8, "state": "reserved", "x": 1.0, "y": 0.1, "shape": "long", "floor": "Terrace"},
+                {"id": "g1", "name": "G1", "seats": 4, "state": "free", "x": 0.05, "y": 0.6, "shape": "square"},
+                {"id": "g2", "name": "G2", "seats": 6, "state": "busy", "x": 0.3, "y": 1.0, "shape": "long", "openTotal": 80},
+                {"id": "g3", "name": "G3", "seats": 1, "state": "busy", "x": 0.95, "y": 0.95, "shape": "stool", "openTotal": 4.5},
+                {"id": "g4", "name": "G4", "seats": 1, "state": "free", "x": 0.85, "y": 0.95, "shape": "stool"}
+            ]})").object());
+        });
+        if (!s->listen(QHostAddress::LocalHost, 0))
+            qFatal("The stand-in back office cannot listen");
+        return s;
+    }();
+    return QStringLiteral("http://127.0.0.1:%1").arg(server->serverPorts().first());
+}
+
+QCoro::Task<void> signIn(AppState *state)
+{
+    co_await state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("secret"));
+}
+
+// Signed in to the stand-in back office, on the given tab.
+void backOfficeTab(AppRoot &root, int index)
+{
+    root.config()->setApiBaseUrl(floorPlanServerUrl());
+    QCoro::waitFor(signIn(root.state()));
+    settle(200);
+    showTab(root, index);
+}
+
+// The orders tab with the viewer open on the order of a row.
+void ordersViewer(AppRoot &root, int row)
+{
+    showTab(root, 1);
+    settle(150);
+    if (QObject *page = find(root.window(), "ordersPage"))
+        QMetaObject::invokeMethod(page, "openOrder", Q_ARG(QVariant, row));
+}
+
 // The sales screen with a basket of a few lines: a configured pizza, two of a side, a drink with a
 // note, a table, a customer, a discount and tips.
 void salesWithBasket(AppRoot &root)
@@ -177,6 +267,38 @@ void salesWithBasket(AppRoot &root)
     cart.selectTable(QStringLiteral("T4"));
     cart.setCustomer(QStringLiteral("Eleanor Whitcombe"), QStringLiteral("07700 900142"), QString());
     cart.setAdjustments(12.5, std::nullopt, std::nullopt, 2.0);
+}
+
+// A local agent that reports two printers and three point-of-sale devices as soon as it is asked.
+QString reportingAgentUrl()
+{
+    static QWebSocketServer *server = [] {
+        auto *s = new QWebSocketServer(QStringLiteral("agent"), QWebSocketServer::NonSecureMode, qApp);
+        if (!s->listen(QHostAddress::LocalHost, 0))
+            qFatal("The stand-in agent cannot listen");
+        QObject::connect(s, &QWebSocketServer::newConnection, s, [s] {
+            while (QWebSocket *client = s->nextPendingConnection()) {
+                client->setParent(s);
+                QObject::connect(client, &QWebSocket::textMessageReceived, client, [client](const QString &text) {
+                    if (text.contains(QStringLiteral("getprinters")))
+                        client->sendTextMessage(QStringLiteral(
+                            R"({"action":"printers","printers":[{"name":"Kitchen"},{"name":"Front counter"}]})"));
+                    else if (text.contains(QStringLiteral("pos.devices")))
+                        client->sendTextMessage(QStringLiteral(
+                            R"({"action":"pos.devices","devices":[{"name":"Till 1","code":"T1"},{"code":"T2"},{}]})"));
+                });
+            }
+        });
+        return s;
+    }();
+    return QStringLiteral("ws://127.0.0.1:%1").arg(server->serverPort());
+}
+
+// Waits a moment for the agent link to reach a state.
+void awaitAgent(AppRoot &root, AgentState wanted)
+{
+    for (int i = 0; i < 60 && root.state()->agent().state() != wanted; ++i)
+        settle(50);
 }
 
 QObject *salesPage(AppRoot &root)
@@ -253,6 +375,28 @@ QList<Screen> screens()
         {QStringLiteral("shell-orders"), [](AppRoot &root) { showTab(root, 1); }},
         {QStringLiteral("shell-tables"), [](AppRoot &root) { showTab(root, 2); }},
         {QStringLiteral("shell-management"), [](AppRoot &root) { showTab(root, 3); }},
+        // An accepted delivery with a note, changes on a line and three buttons; a pending one.
+        {QStringLiteral("orders-viewer"), [](AppRoot &root) { ordersViewer(root, 0); }},
+        {QStringLiteral("orders-viewer-pending"), [](AppRoot &root) { ordersViewer(root, 1); }},
+        {QStringLiteral("orders-open-delivery"),
+         [](AppRoot &root) {
+             showTab(root, 1);
+             if (QObject *model = find(root.window(), "ordersModel")) {
+                 QMetaObject::invokeMethod(model, "toggleService", Q_ARG(int, 0));
+                 model->setProperty("openOnly", true);
+             }
+         }},
+        // A source with nothing open left: the empty state under the filter bar.
+        {QStringLiteral("orders-empty"),
+         [](AppRoot &root) {
+             showTab(root, 1);
+             if (QObject *model = find(root.window(), "ordersModel")) {
+                 QMetaObject::invokeMethod(model, "selectSource", Q_ARG(QString, QStringLiteral("UberEats")));
+                 model->setProperty("openOnly", true);
+             }
+         }},
+        {QStringLiteral("orders-backoffice"), [](AppRoot &root) { backOfficeTab(root, 1); }},
+        {QStringLiteral("tables-backoffice"), [](AppRoot &root) { backOfficeTab(root, 2); }},
         {QStringLiteral("sales-menu"), salesWithBasket},
         {QStringLiteral("sales-search"),
          [](AppRoot &root) {
@@ -344,6 +488,33 @@ QList<Screen> screens()
              QMetaObject::invokeMethod(model, "exact");
              QMetaObject::invokeMethod(model, "pay");
              model->setProperty("method", 1);
+          }},
+        {QStringLiteral("reports"), [](AppRoot &root) { pushPage(root, QStringLiteral("reports/ReportsPage.qml")); }},
+        {QStringLiteral("reports-empty"),
+         [](AppRoot &root) {
+             inSession(root);
+             root.state()->data().setOrders({});
+             pushPage(root, QStringLiteral("reports/ReportsPage.qml"));
+         }},
+        {QStringLiteral("settings"), [](AppRoot &root) { pushPage(root, QStringLiteral("settings/SettingsPage.qml")); }},
+        {QStringLiteral("settings-agent"),
+         [](AppRoot &root) {
+             root.config()->setStoreId(QStringLiteral("3f2c9a10-4b7e-4d21-9a55-0c8e2f61b7aa"));
+             root.config()->setAgentUrl(reportingAgentUrl());
+             awaitAgent(root, AgentState::connected);
+             pushPage(root, QStringLiteral("settings/SettingsPage.qml"));
+         }},
+        {QStringLiteral("settings-agent-down"),
+         [](AppRoot &root) {
+             // A port nobody listens on: the link fails and keeps retrying.
+             QTcpServer closed;
+             closed.listen(QHostAddress::LocalHost, 0);
+             const quint16 port = closed.serverPort();
+             closed.close();
+             root.config()->setApiBaseUrl(QStringLiteral("https://pos.harbourgrill.example/"));
+             root.config()->setAgentUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port));
+             awaitAgent(root, AgentState::disconnected);
+             pushPage(root, QStringLiteral("settings/SettingsPage.qml"));
          }},
         {QStringLiteral("queue-indicator"), shellWithQueue},
         {QStringLiteral("queue-prompt"),

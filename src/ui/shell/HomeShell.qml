@@ -78,7 +78,7 @@ Page {
         config: Config
         agent: Agent
         commands: App
-        onFailed: message => ApplicationWindow.window.showToast(message, true)
+        onFailed: message => shell.hostWindow.showToast(message, true)
     }
 
     ColumnLayout {
@@ -100,8 +100,8 @@ Page {
             currentIndex: shellTab.index
 
             SalesPage { sheetLayer: shell }
-            TabPlaceholder { title: "Orders"; iconName: "receipt_long"; shellTab: shellTab }
-            TabPlaceholder { title: "Tables"; iconName: "table_restaurant"; shellTab: shellTab }
+            OrdersPage {}
+            TablesPage { shellTab: shellTab }
             TabPlaceholder { title: "Management"; iconName: "dashboard_customize"; shellTab: shellTab }
         }
 

@@ -19,6 +19,11 @@ Rectangle {
     readonly property bool narrow: Panels.isNarrow(ApplicationWindow.window ? ApplicationWindow.window.width : width)
     property date now: Formats.now()
 
+    // Opens a full page above the shell.
+    function openPage(component) {
+        ApplicationWindow.window.pushPage(component, {})
+    }
+
     objectName: "shellHeader"
     color: "white"
     implicitHeight: row.implicitHeight + 16
@@ -222,6 +227,23 @@ Rectangle {
                     enabled: false
                     height: 48
                 }
+                // The report and the settings open from here until the management screen offers
+                // them as tiles.
+                MenuItem {
+                    objectName: "reportsItem"
+                    text: Tr.t("Sales overview", Tr.revision)
+                    height: 48
+                    onTriggered: header.openPage(reportsPage)
+                    Accessible.onPressAction: clicked()
+                }
+                MenuItem {
+                    objectName: "settingsItem"
+                    text: Tr.t("Settings", Tr.revision)
+                    height: 48
+                    onTriggered: header.openPage(settingsPage)
+                    Accessible.onPressAction: clicked()
+                }
+                MenuSeparator {}
                 MenuItem { text: "English"; height: 48; onTriggered: header.model.chooseLanguage("en"); Accessible.onPressAction: clicked() }
                 MenuItem { text: "فارسی"; height: 48; onTriggered: header.model.chooseLanguage("fa"); Accessible.onPressAction: clicked() }
                 MenuItem { text: "العربية"; height: 48; onTriggered: header.model.chooseLanguage("ar"); Accessible.onPressAction: clicked() }
@@ -234,5 +256,15 @@ Rectangle {
                 }
             }
         }
+    }
+
+    Component {
+        id: reportsPage
+        ReportsPage {}
+    }
+
+    Component {
+        id: settingsPage
+        SettingsPage {}
     }
 }

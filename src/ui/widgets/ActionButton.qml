@@ -16,11 +16,14 @@ AbstractButton {
 
     signal tapped
 
+    // Screen readers and tests know the button by its label.
+    text: label
     implicitHeight: buttonHeight
     implicitWidth: expand ? 0 : row.implicitWidth + 32
     Layout.fillWidth: expand
     Layout.preferredHeight: buttonHeight
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     // The label is drawn by the content item, so screen readers are told it here.
     Accessible.name: label
     // Qt Quick's own press action does nothing for buttons (Qt 6.4): a press through the

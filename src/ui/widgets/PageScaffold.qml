@@ -12,6 +12,7 @@ Page {
     // The page's actions at the end of the bar, or on its second row when compact.
     property Component actions
     property bool compact: Panels.isNarrow(width)
+    property int titleSize: 20
     // Names for tests and tools that find the parts by objectName.
     property string backObjectName
     property string titleObjectName
@@ -36,17 +37,20 @@ Page {
             color: Theme.divider
         }
 
-        ColumnLayout {
+        // A positioner, not a layout, around the bar's row: a row layout inside another layout is
+        // not laid out again when the writing direction changes while the page is open.
+        Column {
             id: bar
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
             anchors.leftMargin: 4
             anchors.rightMargin: 12
             anchors.topMargin: 6
-            anchors.bottomMargin: 6
             spacing: 4
 
             RowLayout {
-                Layout.fillWidth: true
+                width: parent.width
                 spacing: 8
 
                 ToolButton {
@@ -66,7 +70,7 @@ Page {
                     objectName: scaffold.titleObjectName
                     Layout.fillWidth: true
                     text: scaffold.title
-                    font.pixelSize: 20
+                    font.pixelSize: scaffold.titleSize
                     font.weight: Font.DemiBold
                     color: Theme.textDark
                     elide: Text.ElideRight
@@ -79,12 +83,19 @@ Page {
                     sourceComponent: scaffold.actions
                 }
             }
-            Loader {
-                Layout.fillWidth: true
-                Layout.leftMargin: 12
-                active: scaffold.compact
-                visible: active
-                sourceComponent: scaffold.actions
+            Item {
+                width: parent.width
+                implicitHeight: compactActions.implicitHeight
+                visible: scaffold.compact
+
+                Loader {
+                    id: compactActions
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    active: scaffold.compact
+                    sourceComponent: scaffold.actions
+                }
             }
         }
     }

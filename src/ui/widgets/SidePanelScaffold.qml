@@ -56,9 +56,17 @@ Item {
             id: actionRow
             objectName: "sidePanelActions"
 
-            // Every action takes an equal share of the width, in the order given.
-            readonly property real share: (width - spacing * (scaffold.actions.length - 1))
-                                          / Math.max(1, scaffold.actions.length)
+            // Every action shown takes an equal share of the width, in the order given; a hidden
+            // one (an action the panel does not offer now) takes none.
+            readonly property int shown: {
+                let count = 0
+                for (let i = 0; i < scaffold.actions.length; ++i) {
+                    if (scaffold.actions[i].visible)
+                        ++count
+                }
+                return count
+            }
+            readonly property real share: (width - spacing * Math.max(0, shown - 1)) / Math.max(1, shown)
 
             visible: scaffold.actions.length > 0
             Layout.fillWidth: true

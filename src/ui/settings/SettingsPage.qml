@@ -1,0 +1,323 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Olvento
+
+// The terminal's settings: server and organisation, store id, local agent, language and brand.
+// Opened with pushPage. The two fields keep what the operator types until "Save"; leaving the page
+// drops the typing.
+PageScaffold {
+    id: page
+
+    // The window's operations, reached through the page: the attached ApplicationWindow is only
+    // there for items, not for the models and dialogs that call these.
+    function showToast(message, error) {
+        ApplicationWindow.window.showToast(message, error)
+    }
+
+    function openServerDialog() {
+        const dialog = serverDialog.createObject(Overlay.overlay, {
+            savedHandler: address => page.showToast(Tr.t("Server") + ": " + address, false)
+        })
+        dialog.open()
+    }
+
+    objectName: "settingsPage"
+    title: Tr.t("Settings", Tr.revision)
+    titleSize: 22
+    backObjectName: "settingsBack"
+    titleObjectName: "settingsTitle"
+    onBackRequested: ApplicationWindow.window.popPage(undefined)
+
+    SettingsModel {
+        id: settings
+        objectName: "settingsModel"
+        config: Config
+        agent: Agent
+        session: Session
+        commands: App
+        onNotice: message => page.showToast(message, false)
+        onFailed: message => page.showToast(message, true)
+    }
+
+    Component {
+        id: serverDialog
+        ServerDialog {}
+    }
+
+    component PanelTitle: Label {
+        width: parent ? parent.width : implicitWidth
+        color: Theme.textDark
+        font.pixelSize: 18
+        font.weight: Font.DemiBold
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        Column {
+            id: body
+
+            // Lines longer than this are hard to read; wide windows centre the panels.
+            width: Math.min(scroll.availableWidth, 760)
+            x: (scroll.availableWidth - width) / 2
+            padding: 8
+            spacing: 8
+
+            Panel {
+                objectName: "serverPanel"
+                width: body.width - body.leftPadding - body.rightPadding
+
+                Column {
+                    width: parent.width
+                    spacing: 16
+
+                    PanelTitle { text: Tr.t("Server", Tr.revision) }
+
+                    SettingsLine {
+                        width: parent.width
+                        iconName: "dns"
+                        title: settings.serverTitle
+                        subtitle: settings.serverSubtitle
+                        titleObjectName: "serverTitle"
+                        subtitleObjectName: "serverSubtitle"
+
+                        OutlinedButton {
+                            objectName: "serverEdit"
+                            iconName: "edit"
+                            label: Tr.t("Edit", Tr.revision)
+                            onClicked: page.openServerDialog()
+                        }
+                    }
+                    SettingsLine {
+                        width: parent.width
+                        iconName: "storefront"
+                        title: settings.organisationTitle
+                        subtitle: settings.organisationSubtitle
+                        titleObjectName: "organisationTitle"
+                        subtitleObjectName: "organisationSubtitle"
+                    }
+                    SettingsField {
+                        width: parent.width
+                        label: Tr.t("Store ID", Tr.revision)
+                        hint: Tr.t("HALDOR store GUID (optional)", Tr.revision)
+                        text: settings.storeText
+                        busy: settings.savingStore
+                        fieldObjectName: "storeField"
+                        saveObjectName: "storeSave"
+                        onEdited: text => settings.storeText = text
+                        onSaved: settings.saveStore()
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "agentPanel"
+                width: body.width - body.leftPadding - body.rightPadding
+
+                Column {
+                    width: parent.width
+                    spacing: 14
+
+                    PanelTitle {
+                        objectName: "agentPanelTitle"
+                        text: settings.agentTitle
+                    }
+                    Label {
+                        width: parent.width
+                        text: Tr.t("Printing, card terminals, caller ID, scales and cash drawer go through the HALDOR agent: WinHaldorAgent on Windows, LinHaldorAgent on Linux, HaldorServer on Android (WebSocket, port 5000). Web and iOS can use an agent on the shop network.", Tr.revision)
+                        color: Theme.grey
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    SettingsField {
+                        width: parent.width
+                        label: Tr.t("Agent address", Tr.revision)
+                        // An address, the same in every language.
+                        hint: "ws://127.0.0.1:5000"
+                        text: settings.agentText
+                        fieldObjectName: "agentField"
+                        saveObjectName: "agentSave"
+                        onEdited: text => settings.agentText = text
+                        onSaved: settings.saveAgent()
+                    }
+                    RowLayout {
+                        width: parent.width
+                        spacing: 12
+
+                        StatusDot {
+                            objectName: "agentState"
+                            Layout.fillWidth: true
+                            color: settings.agentStateColor
+                            label: settings.agentStateLabel
+                        }
+                        OutlinedButton {
+                            objectName: "testPrint"
+                            iconName: "print"
+                            label: Tr.t("Test print", Tr.revision)
+                            enabled: settings.canTestPrint
+                            onClicked: settings.testPrint()
+                        }
+                    }
+                    Flow {
+                        objectName: "printerChips"
+                        width: parent.width
+                        visible: settings.printers.length > 0
+                        spacing: 8
+
+                        Repeater {
+                            model: settings.printers
+
+                            SettingsChip {
+                                required property int index
+                                required property string modelData
+
+                                objectName: "printerChip" + index
+                                iconName: "print"
+                                label: modelData
+                            }
+                        }
+                    }
+                    Flow {
+                        objectName: "deviceChips"
+                        width: parent.width
+                        visible: settings.devices.length > 0
+                        spacing: 8
+
+                        Repeater {
+                            model: settings.devices
+
+                            SettingsChip {
+                                required property int index
+                                required property string modelData
+
+                                objectName: "deviceChip" + index
+                                iconName: "point_of_sale"
+                                label: modelData
+                            }
+                        }
+                    }
+                    Label {
+                        objectName: "agentError"
+                        width: parent.width
+                        visible: text !== ""
+                        text: settings.agentError
+                        textFormat: Text.PlainText
+                        color: Theme.grey
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "languagePanel"
+                width: body.width - body.leftPadding - body.rightPadding
+
+                Column {
+                    width: parent.width
+                    spacing: 12
+
+                    PanelTitle { text: Tr.t("Language", Tr.revision) }
+
+                    Flow {
+                        width: parent.width
+                        spacing: 8
+
+                        Repeater {
+                            model: settings.languages
+
+                            SettingsChip {
+                                required property var modelData
+
+                                objectName: "languageChip_" + modelData.code
+                                choosable: true
+                                chosen: settings.localeCode === modelData.code
+                                label: modelData.name
+                                onClicked: settings.chooseLanguage(modelData.code)
+                            }
+                        }
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "brandPanel"
+                width: body.width - body.leftPadding - body.rightPadding
+
+                Column {
+                    width: parent.width
+                    spacing: 12
+
+                    PanelTitle { text: Tr.t("Brand", Tr.revision) }
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 14
+
+                        BrandLogo {
+                            Layout.alignment: Qt.AlignTop
+                            size: 48
+                            logoAsset: Config.brand.logoAsset
+                            shortName: Config.brand.shortName
+                            primaryColor: Config.brand.primaryColor
+                            accentColor: Config.brand.accentColor
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 3
+
+                            Label {
+                                objectName: "brandTitle"
+                                Layout.fillWidth: true
+                                text: settings.brandTitle
+                                textFormat: Text.PlainText
+                                color: Theme.textDark
+                                font.weight: Font.Bold
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Label {
+                                objectName: "brandContacts"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: settings.brandContacts
+                                textFormat: Text.PlainText
+                                color: Theme.grey
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: settings.poweredBy
+                                textFormat: Text.PlainText
+                                color: Theme.grey
+                                font.pixelSize: 12
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Label {
+                                objectName: "brandVersion"
+                                Layout.fillWidth: true
+                                text: settings.versionText
+                                textFormat: Text.PlainText
+                                color: Theme.grey
+                                font.pixelSize: 12
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
