@@ -90,6 +90,10 @@ class PaymentWait : public QObject
 public:
     std::optional<Json> reply;
     bool clientGone = false;
+    // The link went down while waiting: the terminal's answer can no longer reach us on it.
+    bool linkLost = false;
+    // The operator called the payment off.
+    bool cancelled = false;
     bool done = false;
 
     void finish()
@@ -199,22 +203,99 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
         waitPtr->clientGone = true;
         waitPtr->finish();
     });
+    // Waiting on for the rest of the 180 s makes no sense once the link is gone: the answer would
+    // have to come on it.
+    QObject::connect(this, &AgentClient::changed, waitPtr, [this, waitPtr] {
+        if (_state == AgentState::connected)
+            return;
+        waitPtr->linkLost = true;
+        waitPtr->finish();
+    });
+    QObject::connect(this, &AgentClient::paymentCancelRequested, waitPtr, [waitPtr, id](const QString &cancelled) {
+        if (cancelled != id)
+            return;
+        waitPtr->cancelled = true;
+        waitPtr->finish();
+    });
     QTimer::singleShot(_timings.paymentWait, waitPtr, [waitPtr] { waitPtr->finish(); });
 
     QPointer<AgentClient> self(this);
+    _waitingPayments.append(id);
     co_await qCoro(waitPtr, &PaymentWait::finished);
+    if (wait->clientGone || !self)
+        co_return failureRecord("Agent not connected");
+    _waitingPayments.removeOne(id);
 
     if (wait->reply) {
         qCInfo(lcAgent).noquote() << "Card payment" << id << "answered:" << actionOf(*wait->reply);
         co_return std::move(*wait->reply);
     }
-    if (wait->clientGone || !self)
+    // From here on the terminal may still approve it; such a late answer is reported on its own.
+    _unansweredPayments.removeAll(id);
+    _unansweredPayments.append(id);
+    while (_unansweredPayments.size() > maxUnansweredPayments)
+        _unansweredPayments.removeFirst();
+    if (wait->cancelled) {
+        qCInfo(lcAgent).noquote() << "Card payment" << id << "cancelled by the operator";
+        co_return failureRecord("Payment cancelled");
+    }
+    if (wait->linkLost) {
+        qCWarning(lcAgent).noquote() << "Card payment" << id << "ended: the agent link went down";
         co_return failureRecord("Agent not connected");
-    Json cancel = action("pos.pay.cancel");
-    cancel["id"] = id.toStdString();
-    self->send(cancel);
+    }
+    send(cancelMessage(id));
     qCWarning(lcAgent).noquote() << "Card payment" << id << "timed out; cancel sent";
     co_return failureRecord("Payment timed out");
+}
+
+bool AgentClient::isApproved(const Json &answer)
+{
+    if (!answer.is_object())
+        return false;
+    const auto isTrue = [&answer](const char *key) {
+        const auto found = answer.find(key);
+        return found != answer.end() && found->is_boolean() && found->get<bool>();
+    };
+    const auto status = answer.find("status");
+    return isTrue("success") || isTrue("approved") ||
+           (status != answer.end() && status->is_string() && status->get<std::string>() == "approved");
+}
+
+bool AgentClient::cancelPayment(const QString &id)
+{
+    const bool sent = send(cancelMessage(id));
+    Q_EMIT paymentCancelRequested(id);
+    return sent;
+}
+
+AgentClient::Json AgentClient::cancelMessage(const QString &id)
+{
+    Json cancel = action("pos.pay.cancel");
+    cancel["id"] = id.toStdString();
+    return cancel;
+}
+
+void AgentClient::_onPaymentAnswer(const Json &message)
+{
+    if (_unansweredPayments.isEmpty())
+        return;
+    const auto replyId = message.find("id");
+    QString id;
+    if (replyId != message.end() && !replyId->is_null()) {
+        id = textOf(*replyId);
+        // A payment still waited for takes its own answer.
+        if (_waitingPayments.contains(id) || !_unansweredPayments.contains(id))
+            return;
+    } else {
+        // An answer without an id goes to a running payment when there is one, as a reply; otherwise
+        // it can only be about the latest payment that got none.
+        if (!_waitingPayments.isEmpty())
+            return;
+        id = _unansweredPayments.last();
+    }
+    _unansweredPayments.removeAll(id);
+    qCWarning(lcAgent).noquote() << "Card payment" << id << "answered after its wait ended:" << actionOf(message);
+    Q_EMIT latePaymentAnswer(id, message);
 }
 
 QVariantList AgentClient::deviceList() const
@@ -477,6 +558,8 @@ void AgentClient::_onMessage(const QByteArray &utf8)
         Q_EMIT changed();
     }
     Q_EMIT eventReceived(*message);
+    if (action == "pos.pay.result" || action == "pos.pay.cancelled")
+        _onPaymentAnswer(*message);
 }
 
 void AgentClient::_set(AgentState state)

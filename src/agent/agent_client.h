@@ -87,7 +87,14 @@ public:
     // Asks the agent's card terminal to take the amount and waits for its answer. Completes with the
     // agent's reply, or with a {"success": false, "message": ...} record when the agent is not
     // connected or does not answer in time.
+    // The wait ends early when the link goes down ("Agent not connected") or the payment is cancelled
+    // ("Payment cancelled"); an answer that still comes for it later arrives as latePaymentAnswer.
     QCoro::Task<Json> payByCard(QString id, double total);
+    // The operator calls a running payment off: the agent is asked to cancel it and its wait ends at
+    // once. False when the cancel could not be sent (the wait ends all the same).
+    bool cancelPayment(const QString &id);
+    // How many payments that ended without an answer are still listened for.
+    static constexpr int maxUnansweredPayments = 20;
 
     AgentState state() const { return _state; }
     QString stateLabel() const { return labelOf(_state); }
@@ -116,6 +123,9 @@ public:
     static bool isReportGuid(const QString &report);
     // The text form of a JSON value: a string as it is, anything else as compact JSON.
     static QString textOf(const Json &value);
+    // A card payment answer counts as approved when "success" is true, or "status" is "approved", or
+    // "approved" is true.
+    static bool isApproved(const Json &answer);
     static QVariant toVariant(const Json &value);
 
     // The readers of incoming frames, apart from the socket so they can be fed any bytes.
@@ -136,6 +146,11 @@ Q_SIGNALS:
     void eventReceived(const nlohmann::ordered_json &message);
     // A reconnection was scheduled after the given delay.
     void retryScheduled(std::chrono::milliseconds delay);
+    // The agent answered a card payment whose wait had already ended (cancelled, timed out, link
+    // lost). Such an answer may be an approval: the card was charged and nobody waits for it.
+    void latePaymentAnswer(const QString &id, const nlohmann::ordered_json &message);
+    // cancelPayment was called for this payment.
+    void paymentCancelRequested(const QString &id);
 
 private:
     void _connect();
@@ -145,6 +160,8 @@ private:
     void _set(AgentState state);
     // Stops listening to a channel and lets it go; with close it is closed first.
     void _release(QPointer<QWebSocket> &channel, bool close);
+    void _onPaymentAnswer(const Json &message);
+    static Json cancelMessage(const QString &id);
 
     AgentTimings _timings;
     QString _url;
@@ -160,4 +177,7 @@ private:
     int _attempts = 0;
     QStringList _printers;
     std::vector<Json> _devices;
+    // Payments whose answer is being waited for, and those whose wait ended without one.
+    QStringList _waitingPayments;
+    QStringList _unansweredPayments;
 };

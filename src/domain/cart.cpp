@@ -184,6 +184,16 @@ void Cart::_clearOrderDetails()
     _tips = 0;
 }
 
+QString joinedPaymentText(const QStringList &texts)
+{
+    QStringList used;
+    for (const QString &text : texts) {
+        if (!used.contains(text))
+            used.append(text);
+    }
+    return used.join(QLatin1Char('+'));
+}
+
 void Cart::clearSubmitted(const QList<CartLine> &submitted)
 {
     for (const CartLine &gone : submitted) {

@@ -29,6 +29,18 @@ struct OrderDraftLine
     QString modifierText() const;
 };
 
+// One share of a bill divided into shares, as it was collected: the method's payment text ("Cash",
+// "Card") and the amount.
+struct PaymentShare
+{
+    QString method;
+    double amount = 0;
+};
+
+// The payment text of an order paid in shares: the one text when every share used the same method,
+// otherwise the texts in order of first use joined by "+" ("Card+Cash").
+QString joinedPaymentText(const QStringList &texts);
+
 // An order ready to be submitted and printed.
 struct OrderDraft
 {
@@ -46,6 +58,8 @@ struct OrderDraft
     QString note;
     std::optional<QString> tableName;
     bool paid = false;
+    // The shares it was paid in, in order; empty when it was paid at once.
+    QList<PaymentShare> shares;
 };
 
 struct CartLine

@@ -156,6 +156,30 @@ const QList<QPair<QString, QString>> &farsiTable()
                         "می\u200Cماند و از آنجا بدون کشیدن دوباره کارت ثبت می\u200Cشود.")},
         {QStringLiteral("Stay"), QStringLiteral("ماندن")},
         {QStringLiteral("Leave"), QStringLiteral("خروج")},
+        // While the card terminal waits for the customer's card, and when it answers too late.
+        {QStringLiteral("Waiting for the card terminal…"), QStringLiteral("در انتظار دستگاه کارت‌خوان…")},
+        {QStringLiteral("Cancel payment"), QStringLiteral("لغو پرداخت")},
+        {QStringLiteral("Cancel the card payment?"), QStringLiteral("پرداخت کارتی لغو شود؟")},
+        {QStringLiteral("The card terminal is still waiting for the customer's card. Leaving cancels the payment."),
+         QStringLiteral("دستگاه کارت‌خوان هنوز منتظر کارت مشتری است. با خروج، پرداخت لغو می‌شود.")},
+        {QStringLiteral("The card terminal approved a cancelled payment"),
+         QStringLiteral("دستگاه کارت‌خوان یک پرداخت لغوشده را تأیید کرد")},
+        {QStringLiteral("Place the order it was taken for, or refund it on the card machine."),
+         QStringLiteral("سفارشی را که این مبلغ برای آن گرفته شده ثبت کنید، یا مبلغ را روی دستگاه کارت‌خوان بازگردانید.")},
+        {QStringLiteral("It could not be recorded. Refund it on the card machine."),
+         QStringLiteral("ثبت آن ممکن نشد. مبلغ را روی دستگاه کارت‌خوان بازگردانید.")},
+        {QStringLiteral("Refund on the card machine"), QStringLiteral("بازگرداندن روی دستگاه کارت‌خوان")},
+        {QStringLiteral("Place the order"), QStringLiteral("ثبت سفارش")},
+        // A bill divided into shares, collected one after another.
+        {QStringLiteral("Share %1 of %2"), QStringLiteral("سهم %1 از %2")},
+        {QStringLiteral("Share %1"), QStringLiteral("سهم %1")},
+        {QStringLiteral("Share %1 of %2 collected"), QStringLiteral("سهم %1 از %2 دریافت شد")},
+        {QStringLiteral("Pay by link cannot be used once shares are collected"),
+         QStringLiteral("پس از دریافت سهم\u200Cها نمی\u200Cتوان از پرداخت با لینک استفاده کرد")},
+        {QStringLiteral("%1 of %2 shares are collected (%3). They are kept: the checkout carries on with the next "
+                        "share when it is opened again."),
+         QStringLiteral("%1 از %2 سهم دریافت شده است (%3). این سهم\u200Cها حفظ می\u200Cشوند: با باز کردن دوباره\u200Cی "
+                        "صفحه\u200Cی پرداخت، از سهم بعدی ادامه داده می\u200Cشود.")},
         // The order queue: what each order in the journal waits for, and what the operator may do.
         {QStringLiteral("Paid, not placed yet"), QStringLiteral("پرداخت\u200Cشده، هنوز ثبت نشده")},
         {QStringLiteral("Waiting to be sent"), QStringLiteral("در انتظار ارسال")},
@@ -366,6 +390,30 @@ const QList<QPair<QString, QString>> &arabicTable()
                         "حيث يمكن تقديمه دون خصم المبلغ من البطاقة مرة أخرى.")},
         {QStringLiteral("Stay"), QStringLiteral("البقاء")},
         {QStringLiteral("Leave"), QStringLiteral("مغادرة")},
+        // While the card terminal waits for the customer's card, and when it answers too late.
+        {QStringLiteral("Waiting for the card terminal…"), QStringLiteral("بانتظار جهاز البطاقات…")},
+        {QStringLiteral("Cancel payment"), QStringLiteral("إلغاء الدفع")},
+        {QStringLiteral("Cancel the card payment?"), QStringLiteral("هل تريد إلغاء الدفع بالبطاقة؟")},
+        {QStringLiteral("The card terminal is still waiting for the customer's card. Leaving cancels the payment."),
+         QStringLiteral("لا يزال جهاز البطاقات ينتظر بطاقة العميل. المغادرة تلغي الدفع.")},
+        {QStringLiteral("The card terminal approved a cancelled payment"),
+         QStringLiteral("وافق جهاز البطاقات على دفعة ملغاة")},
+        {QStringLiteral("Place the order it was taken for, or refund it on the card machine."),
+         QStringLiteral("قدّم الطلب الذي أُخذ المبلغ من أجله، أو أعِد المبلغ على جهاز البطاقات.")},
+        {QStringLiteral("It could not be recorded. Refund it on the card machine."),
+         QStringLiteral("تعذّر تسجيلها. أعِد المبلغ على جهاز البطاقات.")},
+        {QStringLiteral("Refund on the card machine"), QStringLiteral("إعادة المبلغ على جهاز البطاقات")},
+        {QStringLiteral("Place the order"), QStringLiteral("تقديم الطلب")},
+        // A bill divided into shares, collected one after another.
+        {QStringLiteral("Share %1 of %2"), QStringLiteral("الحصة %1 من %2")},
+        {QStringLiteral("Share %1"), QStringLiteral("الحصة %1")},
+        {QStringLiteral("Share %1 of %2 collected"), QStringLiteral("تم تحصيل الحصة %1 من %2")},
+        {QStringLiteral("Pay by link cannot be used once shares are collected"),
+         QStringLiteral("لا يمكن استخدام الدفع عبر الرابط بعد تحصيل حصص")},
+        {QStringLiteral("%1 of %2 shares are collected (%3). They are kept: the checkout carries on with the next "
+                        "share when it is opened again."),
+         QStringLiteral("تم تحصيل %1 من %2 حصص (%3). وهي محفوظة: يتابع الدفع بالحصة التالية عند فتح صفحة الدفع "
+                        "مجدداً.")},
         // The order queue: what each order in the journal waits for, and what the operator may do.
         {QStringLiteral("Paid, not placed yet"), QStringLiteral("مدفوع، لم يُقدَّم بعد")},
         {QStringLiteral("Waiting to be sent"), QStringLiteral("بانتظار الإرسال")},

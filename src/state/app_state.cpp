@@ -111,6 +111,7 @@ AppState::AppState(AppConfig &config, QObject *parent)
     _journalFolder = OrderJournal::defaultFolder();
     _resendTimer.setInterval(defaultResendInterval);
     connect(&_resendTimer, &QTimer::timeout, this, &AppState::_requestResend);
+    connect(_agent.get(), &AgentClient::latePaymentAnswer, this, &AppState::_onLatePaymentAnswer);
     // Any answer from the back office means it can be reached again: waiting orders go then. Queued,
     // so the resend never starts inside another request's completion.
     _api->setSuccessListener(
@@ -142,6 +143,9 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
     _repository = std::move(repository);
     _cart->clear();
     _openJournal(mode);
+    _dropLateApprovals();
+    // Collected shares stay approved in the journal they were written to.
+    _shares.reset();
     _data.setSession(mode, std::move(session), _config.tenancyName());
     qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
                               << (_data.session() ? QStringLiteral("organisation \"%1\"").arg(_data.session()->tenantName)
@@ -338,16 +342,216 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     co_return co_await _placeEntry(*id, repository, true);
 }
 
-std::optional<qint64> AppState::recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer)
+std::optional<qint64> AppState::recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer,
+                                                   std::optional<BasketSnapshot> snapshot)
 {
-    const OrderDraft draft = _cart->toDraft(true, cardText());
+    if (!snapshot)
+        snapshot = snapshotBasket(true, cardText());
+    const OrderDraft &draft = snapshot->draft;
     const OrderBodies bodies = _repository ? _repository->orderBodies(draft, _journal->now()) : OrderBodies();
     const std::optional<qint64> id =
         _journal->add(EntryState::approved, draft, bodies.primary, bodies.fallback,
                       JournalPayment{cardText(), true, amount, std::move(terminalAnswer)});
     if (id)
-        _basketOf.insert(*id, _cart->lines());
+        _basketOf.insert(*id, snapshot->lines);
     return id;
+}
+
+BasketSnapshot AppState::snapshotBasket(bool paid, const QString &paymentMethod) const
+{
+    return BasketSnapshot{_cart->toDraft(paid, paymentMethod), _cart->lines()};
+}
+
+void AppState::holdCardPayment(const QString &id, double amount, BasketSnapshot snapshot, int share)
+{
+    _heldCardPayments.append(HeldCardPayment{id, amount, std::move(snapshot), share});
+    while (_heldCardPayments.size() > maxHeldCardPayments)
+        _heldCardPayments.removeFirst();
+}
+
+void AppState::_onLatePaymentAnswer(const QString &id, const nlohmann::ordered_json &message)
+{
+    const auto held = std::find_if(_heldCardPayments.begin(), _heldCardPayments.end(),
+                                   [&id](const HeldCardPayment &payment) { return payment.id == id; });
+    if (held == _heldCardPayments.end()) {
+        if (AgentClient::isApproved(message))
+            qCCritical(lcState).noquote() << "The card terminal approved payment" << id
+                                          << "after its wait ended, and its basket is not known";
+        return;
+    }
+    const HeldCardPayment payment = *held;
+    _heldCardPayments.erase(held);
+    _dropStaleShares();
+    if (!AgentClient::isApproved(message))
+        return;
+    // A share of the bill still waiting to be collected simply is collected: nothing to decide.
+    if (payment.share >= 0 && shares() && _shares->next == payment.share) {
+        collectShare(PaymentShare{cardText(), payment.amount}, message);
+        qCWarning(lcState).noquote() << "Share" << payment.share + 1 << "of a divided bill approved after its wait ended";
+        return;
+    }
+    // Money was taken: journaled before anyone decides anything, so it cannot be lost.
+    const std::optional<qint64> entry = recordCardApproval(payment.amount, message, payment.snapshot);
+    if (!entry)
+        qCCritical(lcState).noquote() << "A late card approval of" << payment.amount
+                                      << "could not be journaled:" << _journal->problem();
+    _lateApprovals.append(LateCardApproval{entry.value_or(0), payment.amount});
+    Q_EMIT lateCardApproval(entry.value_or(0), payment.amount);
+    Q_EMIT lateApprovalsChanged();
+}
+
+double ShareCollection::collectedTotal() const
+{
+    qint64 pennies = 0;
+    for (const PaymentShare &share : collected)
+        pennies += qRound64(share.amount * 100.0);
+    return static_cast<double>(pennies) / 100.0;
+}
+
+OrderDraft ShareCollection::draft() const
+{
+    OrderDraft order = snapshot.draft;
+    QStringList texts;
+    for (const PaymentShare &share : collected)
+        texts.append(share.method);
+    order.paid = true;
+    order.paymentMethod = joinedPaymentText(texts);
+    order.shares = collected;
+    return order;
+}
+
+const ShareCollection *AppState::shares() const
+{
+    return _shares && !_sharesStale() ? &*_shares : nullptr;
+}
+
+bool AppState::_sharesStale() const
+{
+    // Settled in the order queue meanwhile: nothing is left to collect here.
+    if (!_shares || !_shares->entry)
+        return false;
+    const std::optional<JournalEntry> entry = _journal->entry(*_shares->entry);
+    return !entry || entry->state == EntryState::placed || entry->state == EntryState::discarded;
+}
+
+void AppState::_dropStaleShares()
+{
+    // Only the commands drop it; reading the collection never changes it (screens read it while
+    // they draw).
+    if (!_sharesStale())
+        return;
+    _shares.reset();
+    Q_EMIT sharesChanged();
+}
+
+const ShareCollection &AppState::startShares(QList<double> amounts)
+{
+    _dropStaleShares();
+    _shares = ShareCollection{snapshotBasket(true, QString()), std::move(amounts), {}, 0, std::nullopt};
+    _passZeroShares();
+    Q_EMIT sharesChanged();
+    return *_shares;
+}
+
+bool AppState::dropShares()
+{
+    _dropStaleShares();
+    if (!_shares)
+        return true;
+    if (!_shares->collected.isEmpty())
+        return false;
+    _shares.reset();
+    Q_EMIT sharesChanged();
+    return true;
+}
+
+void AppState::_passZeroShares()
+{
+    // A share of £0.00 is nobody's to pay, and never goes to the card terminal.
+    while (_shares->next < _shares->amounts.size() && qRound64(_shares->amounts.at(_shares->next) * 100.0) == 0)
+        ++_shares->next;
+}
+
+bool AppState::collectShare(PaymentShare share, std::optional<nlohmann::ordered_json> terminalAnswer)
+{
+    _dropStaleShares();
+    if (!_shares || _shares->complete())
+        return false;
+    _shares->collected.append(std::move(share));
+    ++_shares->next;
+    _passZeroShares();
+    const OrderDraft draft = _shares->draft();
+    const OrderBodies bodies = _repository ? _repository->orderBodies(draft, _journal->now()) : OrderBodies();
+    const JournalPayment payment{draft.paymentMethod, true, _shares->collectedTotal(), std::move(terminalAnswer)};
+    bool recorded = false;
+    if (_shares->entry) {
+        recorded = _journal->updatePayment(*_shares->entry, draft, bodies.primary, bodies.fallback, payment);
+    } else if (const std::optional<qint64> id =
+                   _journal->add(EntryState::approved, draft, bodies.primary, bodies.fallback, payment)) {
+        _shares->entry = id;
+        _basketOf.insert(*id, _shares->snapshot.lines);
+        recorded = true;
+    }
+    if (!recorded)
+        qCCritical(lcState).noquote() << "A collected share of" << _shares->collected.constLast().amount
+                                      << "could not be journaled:" << _journal->problem();
+    Q_EMIT sharesChanged();
+    return recorded;
+}
+
+QCoro::Task<QString> AppState::placeShares()
+{
+    _dropStaleShares();
+    if (!shares() || !_shares->complete())
+        throw std::logic_error("Not every share is settled");
+    QString number;
+    if (_shares->entry) {
+        number = co_await placeApprovedOrder(*_shares->entry);
+    } else {
+        // Nothing could be journaled: the basket, which the checkout keeps unchanged meanwhile, is
+        // placed with what was collected.
+        const OrderDraft draft = _shares->draft();
+        number = co_await placeOrder(true, draft.paymentMethod);
+    }
+    _shares.reset();
+    Q_EMIT sharesChanged();
+    co_return number;
+}
+
+void AppState::_dropLateApprovals()
+{
+    // Those journaled stay approved in the journal they were written to; the queue and its prompt at
+    // sign-in take them over there. One the journal could not take is tied to no journal: it stays
+    // on the list, to be put to the operator in the next session.
+    const qsizetype before = _lateApprovals.size();
+    _lateApprovals.removeIf([](const LateCardApproval &late) { return late.entryId > 0; });
+    if (_lateApprovals.size() != before)
+        Q_EMIT lateApprovalsChanged();
+}
+
+void AppState::_forgetLateApproval(qint64 entryId)
+{
+    const auto found = std::find_if(_lateApprovals.begin(), _lateApprovals.end(),
+                                    [entryId](const LateCardApproval &late) { return late.entryId == entryId; });
+    if (found == _lateApprovals.end())
+        return;
+    _lateApprovals.erase(found);
+    Q_EMIT lateApprovalsChanged();
+}
+
+QCoro::Task<QString> AppState::placeLateApproval(qint64 entryId)
+{
+    // Decided: whatever placing brings, the entry is the order queue's from here (a refusal stays
+    // there to be sent again), so it is not put to the operator a second time.
+    _forgetLateApproval(entryId);
+    co_return co_await placeApprovedOrder(entryId);
+}
+
+void AppState::refundLateApproval(qint64 entryId)
+{
+    _forgetLateApproval(entryId);
+    if (entryId > 0 && !discardEntry(entryId))
+        qCWarning(lcState).noquote() << "A late card approval to be refunded is no longer open:" << entryId;
 }
 
 QCoro::Task<QString> AppState::placeApprovedOrder(qint64 entryId)
@@ -643,6 +847,8 @@ QCoro::Task<void> AppState::signOut()
     _basketOf.clear();
     _resendTimer.stop();
     _journal->close();
+    _dropLateApprovals();
+    _shares.reset();
     _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
     qCInfo(lcState) << "Signed out";
 }
@@ -670,6 +876,13 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
         lines.push_back(std::move(item));
     }
     record["lines"] = std::move(lines);
+    // A bill paid in shares: the receipt lists each share with its method and amount.
+    if (!draft.shares.isEmpty()) {
+        Record paidShares = Record::array();
+        for (const PaymentShare &share : draft.shares)
+            paidShares.push_back(Record{{"method", share.method.toStdString()}, {"amount", share.amount}});
+        record["shares"] = std::move(paidShares);
+    }
     return record;
 }
 

@@ -20,6 +20,43 @@
 #include <optional>
 
 
+// The basket as it stood when a payment was asked for: the order that payment pays for, and the
+// basket lines it takes out of the basket once placed.
+struct BasketSnapshot
+{
+    OrderDraft draft;
+    QList<CartLine> lines;
+};
+
+// A bill divided into equal shares, collected one after another for the basket as it stood at the
+// first "Pay". It lives for the session, not the checkout screen: a checkout left with some shares
+// collected carries on where it stopped when opened again, so no share is taken twice.
+struct ShareCollection
+{
+    BasketSnapshot snapshot;
+    // Every share, in order, in whole pennies.
+    QList<double> amounts;
+    QList<PaymentShare> collected;
+    // The share to collect now; amounts.size() once every share is settled. Shares of £0.00 are
+    // passed over.
+    int next = 0;
+    // The journal entry the collected shares are recorded in (approved, paid without an order).
+    std::optional<qint64> entry;
+
+    bool complete() const { return next >= amounts.size(); }
+    double collectedTotal() const;
+    // The paid order: the snapshot with the shares so far and their payment text.
+    OrderDraft draft() const;
+};
+
+// A card payment the terminal approved after its wait had ended, waiting for the operator's decision.
+// `entryId` is its approved entry in the journal; 0 when the journal could not take it.
+struct LateCardApproval
+{
+    qint64 entryId = 0;
+    double amount = 0;
+};
+
 // The one object that owns the session and carries out the operator's commands: signing in or
 // starting the demo, loading the menu, orders and floor plan, placing orders with their tickets,
 // changing statuses and signing out. What it has loaded lives in its SessionData, which announces
@@ -82,7 +119,40 @@ public:
     QCoro::Task<QString> placeOrder(bool paid, QString paymentMethod);
     // Journals a card payment the moment it is approved, bound to the basket as it is now; the entry
     // its order is then placed from (placeApprovedOrder), none when the journal cannot record it.
-    std::optional<qint64> recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer);
+    // With a snapshot, the approval is bound to that basket instead: the one the payment was asked for.
+    std::optional<qint64> recordCardApproval(double amount, std::optional<nlohmann::ordered_json> terminalAnswer,
+                                             std::optional<BasketSnapshot> snapshot = std::nullopt);
+    // The basket as it is now, as an order placed with this payment.
+    BasketSnapshot snapshotBasket(bool paid, const QString &paymentMethod) const;
+    // Keeps what a card payment sent to the agent was for, so that an approval arriving after its wait
+    // ended (cancelled, timed out, link lost) is journaled with that basket and reported.
+    // `share`: the payment is that share of the divided bill being collected (-1: a whole bill).
+    void holdCardPayment(const QString &id, double amount, BasketSnapshot snapshot, int share = -1);
+    // How many such payments are kept.
+    static constexpr int maxHeldCardPayments = 20;
+    // The divided bill being collected, or none. One whose order was placed or given up meanwhile (in
+    // the order queue) is dropped.
+    const ShareCollection *shares() const;
+    // Starts collecting the basket as it is now in the given amounts.
+    const ShareCollection &startShares(QList<double> amounts);
+    // Drops a collection before any share of it was taken; false (kept) once one was.
+    bool dropShares();
+    // A share was taken: it is journaled with the ones before (the entry stays approved: paid, not
+    // placed) before anything else happens, and the next share that is not £0.00 becomes due. False
+    // when the journal could not record it; it counts all the same.
+    bool collectShare(PaymentShare share, std::optional<nlohmann::ordered_json> terminalAnswer);
+    // Places the order of a collection whose shares are all settled, once; outcomes as placeOrder.
+    // After a failure the collection stays, so it can be placed again without taking any share again.
+    QCoro::Task<QString> placeShares();
+
+    // Late approvals the operator has not decided on yet, oldest first. Kept until decided, so a
+    // screen that opens later (the shell after the checkout closed) still puts them to the operator.
+    const QList<LateCardApproval> &lateApprovals() const { return _lateApprovals; }
+    // The operator's decisions on a late approval: its order is placed (outcomes as
+    // placeApprovedOrder), or the order is given up and the money refunded on the card machine (kept
+    // in the journal as discarded). Either takes it off the list.
+    QCoro::Task<QString> placeLateApproval(qint64 entryId);
+    void refundLateApproval(qint64 entryId);
     // Places the order of an approved payment (of this run or one left by an earlier run) without
     // charging again; outcomes as placeOrder. After a rejection it may be called again. An order that
     // may already be on the server is refused: the operator settles it in the queue.
@@ -118,6 +188,13 @@ Q_SIGNALS:
     void orderQueued(const QString &reference);
     // A round of sending waiting orders ended.
     void resendFinished();
+    // The divided bill being collected changed (a share taken, placed, dropped).
+    void sharesChanged();
+    // The card terminal approved a payment after its wait had ended. It is journaled as approved
+    // (entry 0 when the journal could not take it) and nothing is placed: the operator decides.
+    void lateCardApproval(qint64 entryId, double amount);
+    // The list of undecided late approvals changed.
+    void lateApprovalsChanged();
 
 private:
     struct Delivery
@@ -142,6 +219,16 @@ private:
     QString _queueLocally(const JournalEntry &entry);
     void _requestResend();
     void _updateResendTimer();
+    void _onLatePaymentAnswer(const QString &id, const nlohmann::ordered_json &message);
+
+    struct HeldCardPayment
+    {
+        QString id;
+        double amount = 0;
+        BasketSnapshot snapshot;
+        // For one share of a divided bill: which one (-1 for a whole bill).
+        int share = -1;
+    };
 
     AppConfig &_config;
     std::unique_ptr<ApiClient> _api;
@@ -174,6 +261,16 @@ private:
     QTimer _resendTimer;
     bool _resending = false;
     bool _resendRequested = false;
+    // Card payments sent to the agent, newest last. Kept across sessions: a late approval is money
+    // taken whatever the operator did meanwhile.
+    QList<HeldCardPayment> _heldCardPayments;
+    QList<LateCardApproval> _lateApprovals;
+    std::optional<ShareCollection> _shares;
+    void _passZeroShares();
+    bool _sharesStale() const;
+    void _dropStaleShares();
+    void _forgetLateApproval(qint64 entryId);
+    void _dropLateApprovals();
 };
 
 // The order may or may not have reached the server; it waits in the journal for the operator.

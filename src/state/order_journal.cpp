@@ -483,6 +483,23 @@ std::optional<qint64> OrderJournal::add(EntryState state, const OrderDraft &draf
     return id;
 }
 
+bool OrderJournal::updatePayment(qint64 id, const OrderDraft &draft, const Json &body, const Json &fallbackBody,
+                                 const JournalPayment &payment)
+{
+    const std::optional<JournalEntry> current = entry(id);
+    if (!current || current->state != EntryState::approved)
+        return false;
+    return _update(id,
+                   QStringLiteral(", draft = ?, body = ?, fallback_body = ?, payment_method = ?, paid = ?,"
+                                  " approved_amount = ?, terminal_answer = ?"),
+                   {jsonText(draftToJson(draft)), jsonText(body), jsonText(fallbackBody), textValue(payment.method),
+                    payment.paid ? 1 : 0,
+                    payment.approvedAmount ? QVariant(*payment.approvedAmount) : QVariant(QMetaType(QMetaType::Double)),
+                    payment.terminalAnswer ? QVariant(jsonText(*payment.terminalAnswer))
+                                           : QVariant(QMetaType(QMetaType::QString))},
+                   EntryState::approved);
+}
+
 bool OrderJournal::_update(qint64 id, const QString &assignments, const QList<QVariant> &values, EntryState state)
 {
     if (!isOpen())
@@ -701,6 +718,12 @@ Json OrderJournal::draftToJson(const OrderDraft &draft)
         lines.push_back(std::move(item));
     }
     json["lines"] = std::move(lines);
+    if (!draft.shares.isEmpty()) {
+        Json shares = Json::array();
+        for (const PaymentShare &share : draft.shares)
+            shares.push_back(Json{{"method", utf8(share.method)}, {"amount", share.amount}});
+        json["shares"] = std::move(shares);
+    }
     return json;
 }
 
@@ -742,6 +765,13 @@ OrderDraft OrderJournal::draftFromJson(const Json &json)
             line.removed = textsAt(item, "removed");
             line.note = textAt(item, "note");
             draft.lines.append(std::move(line));
+        }
+    }
+    const Json *shares = JsonRead::find(json, "shares");
+    if (shares && shares->is_array()) {
+        for (const Json &item : *shares) {
+            if (item.is_object())
+                draft.shares.append(PaymentShare{textAt(item, "method"), numberAt(item, "amount")});
         }
     }
     return draft;

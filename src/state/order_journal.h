@@ -129,6 +129,10 @@ public:
     std::optional<qint64> add(EntryState state, const OrderDraft &draft, const Json &body, const Json &fallbackBody,
                               const JournalPayment &payment);
     bool setState(qint64 id, EntryState state, const QString &error = QString());
+    // A payment taken in shares grew by one: the approved entry's order and payment are replaced.
+    // False for an entry that is not approved (any more).
+    bool updatePayment(qint64 id, const OrderDraft &draft, const Json &body, const Json &fallbackBody,
+                       const JournalPayment &payment);
     // sending, one more attempt.
     bool startSending(qint64 id);
     bool markPlaced(qint64 id, const QString &number);

@@ -943,23 +943,95 @@ private Q_SLOTS:
                  QStringLiteral("{\"action\":\"pos.pay.cancel\",\"id\":\"1712345678901\"}"));
     }
 
-    void paymentTimesOutWithLinkDown()
+    void paymentEndsAtOnceWhenTheLinkDrops_data()
     {
+        QTest::addColumn<bool>("closeFrame"); // a close frame, or the connection simply gone
+        QTest::addRow("closed") << true;
+        QTest::addRow("aborted") << false;
+    }
+
+    // The answer would have to come on the link: once it is gone, the wait does not run its minutes.
+    void paymentEndsAtOnceWhenTheLinkDrops()
+    {
+        QFETCH(bool, closeFrame);
         FakeAgent agent;
         QVERIFY(agent.listen());
-        AgentClient client(AgentTimings{1s, 200ms});
+        AgentClient client(AgentTimings{1s, 60s});
         QVERIFY(connectTo(client, agent));
         connect(&agent, &FakeAgent::messageReceived, &agent, [&] {
             agent.stopListening();
-            agent.abortClients();
+            if (closeFrame)
+                agent.closeClients();
+            else
+                agent.abortClients();
         });
 
         const auto outcome = testsupport::await(client.payByCard(QStringLiteral("5"), 3.0));
         QVERIFY(outcome.ok());
         QCOMPARE(compact(*outcome.value),
-                 QStringLiteral("{\"success\":false,\"message\":\"Payment timed out\"}"));
+                 QStringLiteral("{\"success\":false,\"message\":\"Agent not connected\"}"));
         QCOMPARE(agent.receivedActions(), QStringList{QStringLiteral("pos.pay")});
         QCOMPARE(client.state(), AgentState::disconnected);
+    }
+
+    void cancelEndsTheWaitAndTellsTheAgent()
+    {
+        FakeAgent agent;
+        QVERIFY(agent.listen());
+        AgentClient client(fastTimings(60s));
+        QVERIFY(connectTo(client, agent));
+        QSignalSpy late(&client, &AgentClient::latePaymentAnswer);
+        auto task = client.payByCard(QStringLiteral("77"), 4.5);
+        QTRY_COMPARE(agent.received().size(), 1);
+        QVERIFY(client.cancelPayment(QStringLiteral("77")));
+        const auto outcome = testsupport::await(std::move(task));
+        QVERIFY(outcome.ok());
+        QCOMPARE(compact(*outcome.value),
+                 QStringLiteral("{\"success\":false,\"message\":\"Payment cancelled\"}"));
+        QTRY_COMPARE(agent.received().size(), 2);
+        QCOMPARE(agent.received().at(1), QStringLiteral("{\"action\":\"pos.pay.cancel\",\"id\":\"77\"}"));
+
+        // An answer for a payment nobody asked about is no late answer; the cancelled one's is, once.
+        deliver(client, agent,
+                {AgentFrame::json(js("{'action':'pos.pay.result','id':'12','success':true}")),
+                 AgentFrame::json(js("{'action':'pos.pay.result','id':77,'success':true}")),
+                 AgentFrame::json(js("{'action':'pos.pay.result','id':'77','success':true}"))});
+        QCOMPARE(late.size(), 1);
+        QCOMPARE(late.at(0).at(0).toString(), QStringLiteral("77"));
+        QVERIFY(AgentClient::isApproved(late.at(0).at(1).value<Json>()));
+    }
+
+    void lateAnswersOfPaymentsThatEndedWithoutOne_data()
+    {
+        QTest::addColumn<QString>("ending"); // timeout or link
+        QTest::addColumn<bool>("withId");
+        QTest::addRow("timed out, answer with id") << QStringLiteral("timeout") << true;
+        QTest::addRow("timed out, answer without id") << QStringLiteral("timeout") << false;
+        QTest::addRow("link lost, answer after reconnecting") << QStringLiteral("link") << true;
+    }
+
+    void lateAnswersOfPaymentsThatEndedWithoutOne()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, withId);
+        FakeAgent agent;
+        QVERIFY(agent.listen());
+        AgentClient client(fastTimings(ending == QStringLiteral("timeout") ? 100ms : 60s));
+        QVERIFY(connectTo(client, agent));
+        QSignalSpy late(&client, &AgentClient::latePaymentAnswer);
+        if (ending == QStringLiteral("link"))
+            connect(&agent, &FakeAgent::messageReceived, &agent, [&] { agent.abortClients(); },
+                    Qt::SingleShotConnection);
+        const auto outcome = testsupport::await(client.payByCard(QStringLiteral("31"), 9.0));
+        QVERIFY(outcome.ok());
+        QVERIFY(late.isEmpty());
+        QTRY_COMPARE(client.state(), AgentState::connected);
+        Json answer = js("{'action':'pos.pay.result','status':'approved'}");
+        if (withId)
+            answer["id"] = "31";
+        agent.sendJson(answer);
+        QTRY_COMPARE(late.size(), 1);
+        QCOMPARE(late.at(0).at(0).toString(), QStringLiteral("31"));
     }
 
     void paymentWithoutAgent()

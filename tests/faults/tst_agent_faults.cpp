@@ -109,16 +109,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");   // what the operator reads when it is not approved
         QTest::addColumn<bool>("linkBroke");    // the link failed, with a reason, and was made again
         QTest::addColumn<bool>("cancelSent");   // the agent was told to give up on the payment
+        // The approval came after the wait had ended, and was reported as a late answer.
+        QTest::addColumn<bool>("late");
 
         QTest::addRow("refused handshake") << AgentFault::refusedHandshake << false << "Agent not connected"
-                                           << true << false;
-        QTest::addRow("drop mid-payment") << AgentFault::dropMidPayment << true << "" << true << false;
-        QTest::addRow("garbage frame") << AgentFault::garbageFrame << true << "" << false << false;
+                                           << true << false << false;
+        // A lost link ends the wait at once: the answer could only come on it.
+        QTest::addRow("drop mid-payment") << AgentFault::dropMidPayment << false << "Agent not connected" << true
+                                          << false << true;
+        QTest::addRow("garbage frame") << AgentFault::garbageFrame << true << "" << false << false << false;
         QTest::addRow("wrong-id answer") << AgentFault::wrongIdAnswer << false << "Payment timed out" << false
-                                         << true;
-        QTest::addRow("binary frame") << AgentFault::binaryFrame << true << "" << false << false;
-        QTest::addRow("oversized frame") << AgentFault::oversizedFrame << true << "" << true << false;
-        QTest::addRow("silence") << AgentFault::silence << false << "Payment timed out" << false << true;
+                                         << true << false;
+        QTest::addRow("binary frame") << AgentFault::binaryFrame << true << "" << false << false << false;
+        QTest::addRow("oversized frame") << AgentFault::oversizedFrame << false << "Agent not connected" << true
+                                         << false << true;
+        QTest::addRow("silence") << AgentFault::silence << false << "Payment timed out" << false << true << false;
     }
 
     void cardPaymentUnderEveryFault()
@@ -128,6 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, linkBroke);
         QFETCH(bool, cancelSent);
+        QFETCH(bool, late);
 
         const bool waitsItOut = fault == AgentFault::silence || fault == AgentFault::wrongIdAnswer;
         Terminal t(waitsItOut ? shortPaymentWait : longPaymentWait);
@@ -149,6 +155,11 @@ private Q_SLOTS:
                 [&] { linkErrors.append(t.state->agent().lastError()); });
         if (fault == AgentFault::refusedHandshake)
             QTRY_VERIFY(t.agent.refusedCount() >= 1 && !linkErrors.isEmpty());
+        QStringList lateApprovals;
+        connect(&t.state->agent(), &AgentClient::latePaymentAnswer, this, [&](const QString &lateId, const Json &m) {
+            if (isCardApproved(m))
+                lateApprovals.append(lateId);
+        });
 
         // The payment, as the checkout starts it.
         std::optional<Json> answer;
@@ -165,9 +176,9 @@ private Q_SLOTS:
         case AgentFault::dropMidPayment:
             // The card terminal approves while the link is down; the agent tells us once it is back.
             t.agent.abortClients();
+            QTRY_VERIFY(answer.has_value());
             QTRY_COMPARE(t.agent.connectionCount(), 2);
             QTRY_COMPARE(t.state->agent().state(), AgentState::connected);
-            QVERIFY(!answer);
             t.agent.send(AgentFrame::binary(result));
             break;
         case AgentFault::garbageFrame:
@@ -189,15 +200,19 @@ private Q_SLOTS:
             break;
         case AgentFault::oversizedFrame:
             t.agent.sendBinary(QByteArray(qsizetype(AgentClient::maxMessageSize) + 1, ' '));
+            QTRY_VERIFY(answer.has_value());
             QTRY_COMPARE_WITH_TIMEOUT(t.agent.connectionCount(), 2, 60000);
             QTRY_COMPARE(t.state->agent().state(), AgentState::connected);
-            QVERIFY(!answer);
             t.agent.sendJson(payResult(id, true));
             break;
         case AgentFault::silence:
             break;
         }
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 30000);
+        if (late)
+            QTRY_COMPARE(lateApprovals, QStringList{id});
+        else
+            QVERIFY(lateApprovals.isEmpty());
 
         // How it ended, and what the operator reads.
         QCOMPARE(isCardApproved(*answer), approved);

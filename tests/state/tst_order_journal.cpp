@@ -172,6 +172,46 @@ private Q_SLOTS:
         QCOMPARE(entry->reference(), s("L-") + QString::number(id));
     }
 
+    // A bill paid in shares: each share taken replaces the approved entry's payment, and the shares
+    // come back in order after a restart. Once the entry left "approved" it is not rewritten.
+    void sharesGrowOnTheApprovedEntryAndSurviveReopening()
+    {
+        QTemporaryDir dir;
+        OrderDraft draft = fullDraft();
+        draft.shares = {PaymentShare{s("Card"), 9.81}};
+        qint64 id = 0;
+        {
+            OrderJournal journal;
+            journal.open(dir.path(), fileName);
+            const auto added = journal.add(EntryState::approved, draft, Json::object(), Json::object(),
+                                           JournalPayment{s("Card"), true, 9.81, std::nullopt});
+            QVERIFY(added);
+            id = *added;
+            draft.shares.append(PaymentShare{s("Cash"), 9.81});
+            draft.paymentMethod = s("Card+Cash");
+            QVERIFY(journal.updatePayment(id, draft, Json{{"paid", true}}, Json::object(),
+                                          JournalPayment{s("Card+Cash"), true, 19.62, std::nullopt}));
+            QCOMPARE(journal.entry(id)->state, EntryState::approved);
+        }
+        OrderJournal journal;
+        journal.open(dir.path(), fileName);
+        const std::optional<JournalEntry> entry = journal.entry(id);
+        QVERIFY(entry);
+        QCOMPARE(entry->payment.method, s("Card+Cash"));
+        QCOMPARE(entry->payment.approvedAmount, std::optional<double>(19.62));
+        QCOMPARE(entry->draft.paymentMethod, s("Card+Cash"));
+        QCOMPARE(entry->draft.shares.size(), 2);
+        QCOMPARE(entry->draft.shares.at(0).method, s("Card"));
+        QCOMPARE(entry->draft.shares.at(1).method, s("Cash"));
+        QCOMPARE(entry->draft.shares.at(1).amount, 9.81);
+        QCOMPARE(entry->body.dump(), std::string("{\"paid\":true}"));
+
+        QVERIFY(journal.startSending(id));
+        QVERIFY(!journal.updatePayment(id, draft, Json::object(), Json::object(),
+                                       JournalPayment{s("Card"), true, 1.0, std::nullopt}));
+        QCOMPARE(journal.entry(id)->payment.approvedAmount, std::optional<double>(19.62));
+    }
+
     void orderOnItsWayWhenTheTerminalStoppedIsUncertain()
     {
         QTemporaryDir dir;

@@ -99,6 +99,62 @@ private Q_SLOTS:
         QCOMPARE(parts.value_or(0), expected);
     }
 
+    void equalShares_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QList<double>>("shares");
+        QTest::addRow("divides") << 30.0 << 2 << QList<double>{15.0, 15.0};
+        QTest::addRow("ten in three") << 10.0 << 3 << QList<double>{3.33, 3.33, 3.34};
+        QTest::addRow("twenty in three") << 20.0 << 3 << QList<double>{6.66, 6.66, 6.68};
+        QTest::addRow("one share") << 23.5 << 1 << QList<double>{23.5};
+        QTest::addRow("no shares counts as one") << 23.5 << 0 << QList<double>{23.5};
+        QTest::addRow("pennies short of the shares") << 0.02 << 3 << QList<double>{0.0, 0.0, 0.02};
+        QTest::addRow("zero total") << 0.0 << 2 << QList<double>{0.0, 0.0};
+        // A total carrying binary noise still splits on whole pennies.
+        QTest::addRow("binary noise") << 0.1 + 0.2 << 2 << QList<double>{0.15, 0.15};
+        QList<double> twenty(19, 0.61);
+        twenty.append(0.61 + 0.01);
+        QTest::addRow("twenty shares") << 12.21 << 20 << twenty;
+    }
+
+    void equalShares()
+    {
+        QFETCH(double, total);
+        QFETCH(int, parts);
+        QFETCH(QList<double>, shares);
+        const QList<double> amounts = shareAmounts(total, parts);
+        QCOMPARE(amounts.size(), shares.size());
+        qint64 sum = 0;
+        for (int i = 0; i < amounts.size(); ++i) {
+            QCOMPARE(qRound64(amounts.at(i) * 100), qRound64(shares.at(i) * 100));
+            // Whole pennies, exactly as written.
+            QCOMPARE(amounts.at(i), qRound64(amounts.at(i) * 100) / 100.0);
+            sum += qRound64(amounts.at(i) * 100);
+        }
+        QCOMPARE(sum, qRound64(total * 100));
+    }
+
+    void sharedPaymentTexts_data()
+    {
+        QTest::addColumn<QList<int>>("methods");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("one card share") << QList<int>{1} << s("Card");
+        QTest::addRow("all cash") << QList<int>{0, 0, 0} << s("Cash");
+        QTest::addRow("card then cash") << QList<int>{1, 0} << s("Card+Cash");
+        QTest::addRow("first use decides the order") << QList<int>{0, 1, 0, 1} << s("Cash+Card");
+    }
+
+    void sharedPaymentTexts()
+    {
+        QFETCH(QList<int>, methods);
+        QFETCH(QString, text);
+        QList<PayMethod> used;
+        for (const int method : methods)
+            used.append(static_cast<PayMethod>(method));
+        QCOMPARE(sharedPaymentText(used), text);
+    }
+
     void cardAnswers_data()
     {
         QTest::addColumn<Json>("answer");

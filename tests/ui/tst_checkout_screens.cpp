@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -264,13 +265,16 @@ private Q_SLOTS:
         QVERIFY(!c.screen.isShown(s("placedChange")));
     }
 
-    void splitInTwoPaysOneShareByAgent()
+    // A bill divided in two is collected in two card payments of half each, and placed once, paid,
+    // when both are in.
+    void splitInTwoCollectsBothSharesByCard()
     {
         Checkout c;
         QVERIFY(c.connectAgent());
         c.answerPayments({{"status", "approved"}});
         c.basketOf30();
         c.open();
+        const int before = c.orderCount();
         QVERIFY(c.screen.tap(s("divide2Key")));
         QVERIFY(c.screen.isShown(s("perPersonRow")));
         QCOMPARE(c.screen.find(s("perPersonRow"))->property("label").toString(), s("Per person (÷2)"));
@@ -279,17 +283,147 @@ private Q_SLOTS:
         QCOMPARE(c.model()->property("cashGiven").toDouble(), 15.0);
 
         QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        QTRY_VERIFY(!c.busy());
+        QCOMPARE(c.payRequests().at(0).at("total").dump(), std::string("15.0"));
+        QVERIFY(QString::fromStdString(c.payRequests().at(0).at("id").get<std::string>()).toLongLong() >
+                1'600'000'000'000);
+        // Half is in: nothing is placed, the second share is due, the first is on record.
+        QCOMPARE(c.orderCount(), before);
+        QVERIFY(c.dialogClosed("placedDialog"));
+        QCOMPARE(c.screen.toastText(), s("Share 1 of 2 collected"));
+        QCOMPARE(c.screen.find(s("shareRow"))->property("label").toString(), s("Share 2 of 2"));
+        QCOMPARE(c.text("shareRowValue"), s("£15.00"));
+        QCOMPARE(c.screen.find(s("collectedShare0"))->property("label").toString(), s("Share 1 · Card"));
+        QVERIFY(!c.screen.item(s("divide2Key"))->isEnabled());
+        const QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved.at(0).payment.approvedAmount.value_or(-1), 15.0);
+        QCOMPARE(approved.at(0).draft.shares.size(), 1);
+
+        QVERIFY(c.screen.tap(s("payButton")));
         QTRY_VERIFY(c.dialogOpen("placedDialog"));
-        QCOMPARE(c.payRequests().size(), 1);
-        const Json request = c.payRequests().at(0);
-        QCOMPARE(request.at("total").dump(), std::string("15.0"));
-        QVERIFY(request.at("id").is_string());
-        QVERIFY(QString::fromStdString(request.at("id").get<std::string>()).toLongLong() > 1'600'000'000'000);
-        // The order is the whole basket, paid by card; the card shows no change.
+        QCOMPARE(c.payRequests().size(), 2);
+        QCOMPARE(c.payRequests().at(1).at("total").dump(), std::string("15.0"));
+        QCOMPARE(c.orderCount(), before + 1);
         QCOMPARE(c.lastOrder().total, 30.0);
         QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
         QVERIFY(!c.screen.isShown(s("placedChange")));
+        QVERIFY(c.cart().isEmpty());
+        // One order, one kitchen ticket and one receipt, which lists both shares.
         QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket"), s("Receipt58m")}));
+        const QList<JournalEntry> placed = c.screen.state().journal().entries({EntryState::placed});
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.at(0).draft.shares.size(), 2);
+        QCOMPARE(placed.at(0).payment.approvedAmount.value_or(-1), 30.0);
+        const Json receipt = AppState::ticketRecord(s("1043"), placed.at(0).draft);
+        QCOMPARE(receipt.at("shares").dump(),
+                 std::string("[{\"method\":\"Card\",\"amount\":15.0},{\"method\":\"Card\",\"amount\":15.0}]"));
+        QVERIFY(c.screen.state().journal().entries({EntryState::approved}).isEmpty());
+    }
+
+    // A declined share leaves the one taken before it recorded and places nothing; leaving asks and
+    // keeps it; the bill carries on from the second share, and cash finishes it.
+    void declinedShareKeepsTheCollectedOnes()
+    {
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        int asked = 0;
+        c.agent.setResponder([&asked](const Json &request) -> QList<AgentFrame> {
+            if (request.value("action", "") != "pos.pay")
+                return {};
+            ++asked;
+            return {AgentFrame::json({{"action", "pos.pay.result"}, {"id", request.at("id")}, {"success", asked == 1}})};
+        });
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("divide2Key")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.screen.toastText(), s("Share 1 of 2 collected"));
+        QTRY_VERIFY(!c.busy());
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 2);
+        QTRY_COMPARE(c.screen.toastText(), s("Payment declined"));
+        QTRY_VERIFY(!c.busy());
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.screen.find(s("collectedShare0"))->property("label").toString(), s("Share 1 · Card"));
+        QCOMPARE(c.screen.find(s("shareRow"))->property("label").toString(), s("Share 2 of 2"));
+        QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved.at(0).payment.approvedAmount.value_or(-1), 15.0);
+
+        // A link would place it unpaid: refused, said on screen.
+        QVERIFY(c.screen.tap(s("methodLink")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QCOMPARE(c.screen.toastText(), s("Pay by link cannot be used once shares are collected"));
+        QVERIFY(c.screen.toastIsError());
+        QCOMPARE(c.orderCount(), before);
+        // "C" clears the cash but not the shares.
+        QVERIFY(c.screen.tap(s("clearKey")));
+        QCOMPARE(c.model()->property("parts").toInt(), 2);
+
+        QVERIFY(c.screen.tap(s("checkoutBack")));
+        QTRY_VERIFY(c.dialogOpen("sharesLeaveDialog"));
+        QCOMPARE(c.text("sharesLeaveDialogText"),
+                 s("1 of 2 shares are collected (£15.00). They are kept: the checkout carries on with the next "
+                   "share when it is opened again."));
+        QVERIFY(c.screen.tap(s("sharesLeaveDialogConfirm")));
+        QTRY_VERIFY(!c.isOpen());
+        QCOMPARE(c.cart().total(), 30.0);
+
+        // Opened again: the second share is due, the first is not asked for again.
+        c.open();
+        QCOMPARE(c.screen.find(s("shareRow"))->property("label").toString(), s("Share 2 of 2"));
+        QCOMPARE(c.text("checkoutTotal"), s("Total: £30.00"));
+        QVERIFY(c.screen.tap(s("methodCash")));
+        QVERIFY(c.screen.tap(s("cash20")));
+        QCOMPARE(c.text("changeRowValue"), s("£5.00"));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.text("placedChange"), s("Change: £5.00"));
+        QCOMPARE(c.orderCount(), before + 1);
+        QCOMPARE(c.lastOrder().total, 30.0);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card+Cash"));
+        QCOMPARE(c.payRequests().size(), 2);
+        QVERIFY(c.cart().isEmpty());
+        QVERIFY(c.screen.state().journal().entries({EntryState::approved}).isEmpty());
+    }
+
+    // Shares in whole pennies: £12.50 in three is taken as £4.16, £4.16 and £4.18, the card confirmed
+    // by hand for each share's own amount.
+    void sharesByHandNameTheirAmounts()
+    {
+        Checkout c;
+        c.add("garlicbread");
+        c.add("garlicbread");
+        c.add("oj");
+        c.add("oj");
+        c.add("coke");
+        QCOMPARE(c.cart().total(), 12.5);
+        c.open();
+        QVERIFY(c.screen.tap(s("divideNKey")));
+        QTRY_VERIFY(c.dialogOpen("sharesDialog"));
+        QVERIFY(c.screen.tap(s("sharesSave")));
+        QTRY_VERIFY(c.dialogClosed("sharesDialog"));
+        QCOMPARE(c.text("perPersonRowValue"), s("£4.16"));
+        const QStringList amounts{s("£4.16"), s("£4.16"), s("£4.18")};
+        for (const QString &amount : amounts) {
+            QVERIFY(c.screen.tap(s("payButton")));
+            QTRY_VERIFY(c.dialogOpen("manualCardDialog"));
+            QCOMPARE(c.text("manualCardQuestion"),
+                     s("Take %1 on the card machine.\nWas the payment successful?").arg(amount));
+            QVERIFY(c.screen.tap(s("manualCardPaid")));
+            QTRY_VERIFY(c.dialogClosed("manualCardDialog"));
+            QTRY_VERIFY(!c.busy() || c.dialogOpen("placedDialog"));
+        }
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QCOMPARE(c.lastOrder().total, 12.5);
+        const QList<JournalEntry> placed = c.screen.state().journal().entries({EntryState::placed});
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.at(0).draft.shares.size(), 3);
+        QCOMPARE(placed.at(0).draft.shares.at(2).amount, 4.18);
+        QCOMPARE(placed.at(0).payment.approvedAmount.value_or(-1), 12.5);
     }
 
     void divideByN()
@@ -385,10 +519,8 @@ private Q_SLOTS:
         c.basketOf30();
         c.open();
         const int before = c.orderCount();
-        QVERIFY(c.screen.tap(s("divide2Key")));
         QVERIFY(c.screen.tap(s("payButton")));
         QTRY_VERIFY(c.dialogOpen("manualCardDialog"));
-        // The whole total, also when the bill is divided.
         QCOMPARE(c.text("manualCardQuestion"),
                  s("Take £30.00 on the card machine.\nWas the payment successful?"));
         QVERIFY(c.busy());
@@ -490,6 +622,207 @@ private Q_SLOTS:
         QVERIFY(c.screen.isShown(s("salesPage")));
         QVERIFY(c.cart().isEmpty());
         QCOMPARE(c.lastOrder().total, 9.3);
+    }
+
+    // The card terminal's wait is on screen with a way out. Cancelling tells the agent and ends the
+    // wait; an approval that still comes is journaled and put to the operator, never placed on its
+    // own, and placing it places the basket the card was charged for.
+    void cancellingWhileTheTerminalWaits()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(!c.screen.isShown(s("terminalWaiting")));
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        QTRY_VERIFY(c.screen.isShown(s("terminalWaiting")));
+        QCOMPARE(c.text("terminalWaitingText"), s("Waiting for the card terminal… £30.00"));
+        const Json id = c.payRequests().at(0).at("id");
+
+        QVERIFY(c.screen.tap(s("cancelPaymentButton")));
+        QTRY_VERIFY(!c.busy());
+        QVERIFY(!c.screen.isShown(s("terminalWaiting")));
+        QCOMPARE(c.screen.toastText(), s("Payment cancelled"));
+        QVERIFY(c.isOpen());
+        QTRY_VERIFY(c.agent.receivedJson().contains(Json{{"action", "pos.pay.cancel"}, {"id", id}}));
+
+        // The basket changes after the cancel; the approval is for the £30.00 it was taken for.
+        c.add("coke");
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"success", true}});
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QCOMPARE(c.text("lateApprovalText"),
+                 s("The card terminal approved a cancelled payment: £30.00. Place the order it was taken "
+                   "for, or refund it on the card machine."));
+        QCOMPARE(c.orderCount(), before);
+        const QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved.at(0).draft.total, 30.0);
+        QCOMPARE(approved.at(0).payment.approvedAmount.value_or(-1), 30.0);
+
+        QVERIFY(c.screen.tap(s("lateApprovalPlace")));
+        QTRY_COMPARE(c.orderCount(), before + 1);
+        QTRY_COMPARE(c.screen.toastText(), s("Order placed #1043"));
+        QVERIFY(!c.screen.toastIsError());
+        QTRY_VERIFY(c.dialogClosed("lateApprovalDialog"));
+        QCOMPARE(c.lastOrder().total, 30.0);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+        // What was rung up after the cancel stays in the basket, and on the checkout still open.
+        QCOMPARE(c.cart().lineCount(), 1);
+        QCOMPARE(c.cart().total(), 1.5);
+        QVERIFY(c.isOpen());
+        QCOMPARE(c.text("checkoutTotal"), s("Total: £1.50"));
+        QCOMPARE(c.payRequests().size(), 1);
+        QVERIFY(c.screen.state().lateApprovals().isEmpty());
+    }
+
+    void refusingALateApprovalKeepsItAsGivenUp()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        const Json id = c.payRequests().at(0).at("id");
+        QVERIFY(c.screen.tap(s("cancelPaymentButton")));
+        QTRY_VERIFY(!c.busy());
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"status", "approved"}});
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QVERIFY(c.screen.tap(s("lateApprovalRefund")));
+        QTRY_VERIFY(c.dialogClosed("lateApprovalDialog"));
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().total(), 30.0);
+        const QList<JournalEntry> discarded = c.screen.state().journal().entries({EntryState::discarded});
+        QCOMPARE(discarded.size(), 1);
+        QCOMPARE(discarded.at(0).payment.approvedAmount.value_or(-1), 30.0);
+    }
+
+    // Back while the terminal waits: asked first; leaving cancels the payment. The basket then grows,
+    // and an approval that arrives late neither places the grown basket nor goes unrecorded.
+    void leavingWhileTheTerminalWaits()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.add("garlicbread");
+        const double charged = c.cart().total();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        const Json id = c.payRequests().at(0).at("id");
+
+        QVERIFY(c.screen.tap(s("checkoutBack")));
+        QTRY_VERIFY(c.dialogOpen("cancelLeaveDialog"));
+        QVERIFY(c.screen.tap(s("cancelLeaveStay")));
+        QTRY_VERIFY(c.dialogClosed("cancelLeaveDialog"));
+        QVERIFY(c.isOpen());
+        QVERIFY(c.busy());
+        QVERIFY(!c.agent.receivedActions().contains(s("pos.pay.cancel")));
+
+        QVERIFY(c.screen.tap(s("checkoutBack")));
+        QTRY_VERIFY(c.dialogOpen("cancelLeaveDialog"));
+        QVERIFY(c.screen.tap(s("cancelLeaveConfirm")));
+        QTRY_VERIFY(!c.isOpen());
+        QTRY_VERIFY(c.agent.receivedJson().contains(Json{{"action", "pos.pay.cancel"}, {"id", id}}));
+
+        c.add("pizzadeal");
+        c.add("fudge");
+        QSignalSpy late(&c.screen.state(), &AppState::lateCardApproval);
+        c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"success", true}});
+        QTRY_COMPARE(late.size(), 1);
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().lineCount(), 3);
+        const QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved.at(0).draft.total, charged);
+        QCOMPARE(approved.at(0).draft.lines.size(), 1);
+
+        // The checkout is gone: the shell puts the payment to the operator, over the sales screen.
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QVERIFY(c.screen.isShown(s("salesPage")));
+        QCOMPARE(c.text("lateApprovalText"),
+                 s("The card terminal approved a cancelled payment: £3.50. Place the order it was taken "
+                   "for, or refund it on the card machine."));
+        QCOMPARE(c.orderCount(), before);
+        QVERIFY(c.screen.tap(s("lateApprovalPlace")));
+        QTRY_COMPARE(c.orderCount(), before + 1);
+        QTRY_VERIFY(c.dialogClosed("lateApprovalDialog"));
+        // The order is what the card paid for; the basket keeps what was rung up since.
+        QCOMPARE(c.lastOrder().total, charged);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+        QCOMPARE(c.cart().lineCount(), 2);
+        QVERIFY(c.screen.state().journal().entries({EntryState::approved}).isEmpty());
+        QCOMPARE(c.payRequests().size(), 1);
+    }
+
+    // Two payments approved late, one after the other with the checkout closed: each is put to the
+    // operator in turn; the one refunded stays in the journal as given up, nothing is placed for it.
+    void lateApprovalsAreEachPutToTheOperator()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        const int before = c.orderCount();
+        QList<Json> ids;
+        for (const char *product : {"garlicbread", "fudge"}) {
+            c.cart().clear();
+            c.add(product);
+            c.open();
+            QVERIFY(c.screen.tap(s("payButton")));
+            QTRY_COMPARE(c.payRequests().size(), ids.size() + 1);
+            ids.append(c.payRequests().last().at("id"));
+            QVERIFY(c.screen.tap(s("cancelPaymentButton")));
+            QTRY_VERIFY(!c.busy());
+            QVERIFY(c.screen.tap(s("checkoutBack")));
+            QTRY_VERIFY(!c.isOpen());
+        }
+        for (const Json &id : ids)
+            c.agent.sendJson({{"action", "pos.pay.result"}, {"id", id}, {"success", true}});
+        QTRY_COMPARE(c.screen.state().lateApprovals().size(), 2);
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QCOMPARE(c.text("lateApprovalText").section(QLatin1Char('.'), 0, 1),
+                 s("The card terminal approved a cancelled payment: £3.50"));
+        QVERIFY(c.screen.tap(s("lateApprovalRefund")));
+        // The second one follows.
+        QTRY_VERIFY(c.dialogOpen("lateApprovalDialog"));
+        QTRY_COMPARE(c.text("lateApprovalText").section(QLatin1Char('.'), 0, 1),
+                     s("The card terminal approved a cancelled payment: £4.50"));
+        QVERIFY(c.screen.tap(s("lateApprovalPlace")));
+        QTRY_COMPARE(c.orderCount(), before + 1);
+        QCOMPARE(c.lastOrder().total, 4.5);
+        QTRY_VERIFY(c.dialogClosed("lateApprovalDialog"));
+        const QList<JournalEntry> discarded = c.screen.state().journal().entries({EntryState::discarded});
+        QCOMPARE(discarded.size(), 1);
+        QCOMPARE(discarded.at(0).draft.total, 3.5);
+        QVERIFY(c.screen.state().lateApprovals().isEmpty());
+    }
+
+    // A link that drops while the terminal waits ends the wait at once, not after the time limit.
+    void agentLinkDropEndsTheWait()
+    {
+        Checkout c;
+        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        QVERIFY(c.connectAgent());
+        c.basketOf30();
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("payButton")));
+        QTRY_COMPARE(c.payRequests().size(), 1);
+        QTRY_VERIFY(c.screen.isShown(s("terminalWaiting")));
+        c.agent.stopListening();
+        c.agent.abortClients();
+        QTRY_VERIFY(!c.busy());
+        QCOMPARE(c.screen.toastText(), s("Agent not connected"));
+        QVERIFY(c.screen.toastIsError());
+        QVERIFY(!c.screen.isShown(s("terminalWaiting")));
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.cart().total(), 30.0);
     }
 
     void leavingWithoutAPaymentTakenNeedsNoConfirmation()

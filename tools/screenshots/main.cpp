@@ -495,6 +495,18 @@ QList<Screen> screens()
              if (model)
                  QMetaObject::invokeMethod(model, "pay");
          }},
+        // A bill divided in three, the first share paid in cash: the second is due.
+        {QStringLiteral("checkout-split-share-2"),
+         [](AppRoot &root) {
+             QObject *model = openCheckout(root);
+             if (!model)
+                 return;
+             QMetaObject::invokeMethod(model, "divideByText", Q_ARG(QString, QStringLiteral("3")));
+             model->setProperty("method", 0);
+             QMetaObject::invokeMethod(model, "exact");
+             QMetaObject::invokeMethod(model, "pay");
+             model->setProperty("method", 1);
+          }},
         {QStringLiteral("reports"), [](AppRoot &root) { pushPage(root, QStringLiteral("reports/ReportsPage.qml")); }},
         {QStringLiteral("reports-empty"),
          [](AppRoot &root) {

@@ -17,6 +17,10 @@ PageScaffold {
         ApplicationWindow.window.showToast(message, true)
     }
 
+    function showInfo(message) {
+        ApplicationWindow.window.showToast(message, false)
+    }
+
     function close(result) {
         ApplicationWindow.window.popPage(result)
     }
@@ -30,7 +34,11 @@ PageScaffold {
     // Back, "Cancel" and the system back action. A card payment that was taken but has no order yet
     // is only dropped after the operator confirms it.
     function leave() {
-        if (checkout.leavingLosesPayment())
+        if (checkout.leavingCancelsPayment())
+            cancelLeaveDialog.open()
+        else if (checkout.leavingKeepsShares())
+            sharesLeaveDialog.ask()
+        else if (checkout.leavingLosesPayment())
             leaveDialog.open()
         else
             page.close(undefined)
@@ -50,6 +58,7 @@ PageScaffold {
         commands: App
         onFailed: message => page.showError(message)
         onManualCardRequested: question => manualCardDialog.ask(question)
+        onShareCollected: message => page.showInfo(message)
         onPlaced: (number, change, changeText, queued) => placedDialog.show(number, change, changeText, queued)
     }
 
@@ -206,6 +215,48 @@ PageScaffold {
                         color: checkout.agentColor
                         label: checkout.agentLine
                     }
+                    // The card terminal has the payment: the operator sees it waits and can call it off.
+                    Rectangle {
+                        objectName: "terminalWaiting"
+                        visible: checkout.waitingForTerminal
+                        Layout.fillWidth: true
+                        implicitHeight: waitingRow.implicitHeight + 20
+                        radius: 10
+                        color: Theme.mutedFill
+                        border.color: Theme.orange
+
+                        RowLayout {
+                            id: waitingRow
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            spacing: 8
+
+                            BusyIndicator {
+                                Layout.preferredWidth: 36
+                                Layout.preferredHeight: 36
+                                running: checkout.waitingForTerminal
+                            }
+                            Label {
+                                objectName: "terminalWaitingText"
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                text: checkout.waitingText
+                                color: Theme.textDark
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                            }
+                            ActionButton {
+                                objectName: "cancelPaymentButton"
+                                expand: false
+                                buttonHeight: 44
+                                color: Theme.red
+                                iconName: "close"
+                                label: Tr.t("Cancel payment", Tr.revision)
+                                onTapped: checkout.cancelPayment()
+                            }
+                        }
+                    }
                     Rectangle {
                         objectName: "cardApprovedNote"
                         visible: checkout.cardApproved
@@ -281,12 +332,15 @@ PageScaffold {
                             objectName: "divide2Key"
                             label: Tr.t("Divide / 2", Tr.revision)
                             fill: Theme.green
+                            // Once a share was taken the bill stays divided as it is.
+                            enabled: !checkout.sharesLocked
                             onClicked: checkout.divide(2)
                         }
                         CheckoutAmountKey {
                             objectName: "divideNKey"
                             label: Tr.t("Divide / N", Tr.revision)
                             fill: Theme.red
+                            enabled: !checkout.sharesLocked
                             onClicked: sharesDialog.ask()
                         }
                         CheckoutAmountKey {
@@ -344,9 +398,29 @@ PageScaffold {
                 }
                 CheckoutRow {
                     objectName: "perPersonRow"
-                    visible: checkout.parts > 1
+                    visible: checkout.parts > 1 && !checkout.splitting
                     Layout.fillWidth: true
                     label: checkout.perPersonLabel
+                    value: checkout.dueText
+                }
+                // A divided bill being collected: the shares taken, then the one due now.
+                Repeater {
+                    model: checkout.collectedShares
+
+                    CheckoutRow {
+                        required property var modelData
+                        required property int index
+                        objectName: "collectedShare" + index
+                        Layout.fillWidth: true
+                        label: modelData.label
+                        value: modelData.amount
+                    }
+                }
+                CheckoutRow {
+                    objectName: "shareRow"
+                    visible: checkout.shareText !== ""
+                    Layout.fillWidth: true
+                    label: checkout.shareText
                     value: checkout.dueText
                 }
                 CheckoutRow {
@@ -555,6 +629,73 @@ PageScaffold {
                 onClicked: placedDialog.close()
             }
         }
+    }
+
+    // Leaving while the card terminal waits calls the payment off, so it asks first.
+    Dialog {
+        id: cancelLeaveDialog
+
+        property bool leave: false
+
+        objectName: "cancelLeaveDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, parent ? parent.width - 24 : 440)
+        modal: true
+        title: Tr.t("Cancel the card payment?", Tr.revision)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: leave = false
+        onClosed: {
+            if (leave) {
+                checkout.cancelPayment()
+                page.close(undefined)
+            }
+        }
+
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("The card terminal is still waiting for the customer's card. Leaving cancels the payment.", Tr.revision)
+            font.pixelSize: 15
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "cancelLeaveStay"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Stay", Tr.revision)
+                onClicked: cancelLeaveDialog.close()
+            }
+            Button {
+                objectName: "cancelLeaveConfirm"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Cancel payment", Tr.revision)
+                onClicked: {
+                    cancelLeaveDialog.leave = true
+                    cancelLeaveDialog.close()
+                }
+            }
+        }
+    }
+
+    // Leaving a divided bill with some shares taken: they are kept, and the bill carries on later.
+    QueueQuestion {
+        id: sharesLeaveDialog
+
+        function ask() {
+            message = checkout.sharesLeaveText()
+            open()
+        }
+
+        objectName: "sharesLeaveDialog"
+        title: Tr.t("Leave the checkout?", Tr.revision)
+        confirmText: Tr.t("Leave", Tr.revision)
+        onConfirmed: page.close(undefined)
     }
 
     // Leaving after a card payment was taken and its order failed.

@@ -1,7 +1,12 @@
 #include "checkout_logic.h"
 
+#include "domain/cart.h"
+
 #include "agent/agent_client.h"
 #include "ui/formats.h"
+
+#include <QStringList>
+#include <cmath>
 
 bool isCheckoutWide(double windowWidth)
 {
@@ -71,17 +76,31 @@ std::optional<int> parseShares(const QString &text)
     return value;
 }
 
+QList<double> shareAmounts(double total, int parts)
+{
+    const int count = parts > 0 ? parts : 1;
+    // Pennies as whole numbers: no share is ever a fraction of a penny.
+    const qint64 pennies = qRound64(total * 100.0);
+    const qint64 each = static_cast<qint64>(std::floor(static_cast<double>(pennies) / count));
+    QList<double> shares;
+    shares.reserve(count);
+    for (int share = 0; share + 1 < count; ++share)
+        shares.append(static_cast<double>(each) / 100.0);
+    shares.append(static_cast<double>(pennies - each * (count - 1)) / 100.0);
+    return shares;
+}
+
+QString sharedPaymentText(const QList<PayMethod> &methods)
+{
+    QStringList texts;
+    for (const PayMethod method : methods)
+        texts.append(paymentText(method));
+    return joinedPaymentText(texts);
+}
+
 bool isCardApproved(const nlohmann::ordered_json &answer)
 {
-    if (!answer.is_object())
-        return false;
-    const auto isTrue = [&answer](const char *key) {
-        const auto found = answer.find(key);
-        return found != answer.end() && found->is_boolean() && found->get<bool>();
-    };
-    const auto status = answer.find("status");
-    return isTrue("success") || isTrue("approved") ||
-           (status != answer.end() && status->is_string() && status->get<std::string>() == "approved");
+    return AgentClient::isApproved(answer);
 }
 
 QString cardDeclineMessage(const nlohmann::ordered_json &answer)

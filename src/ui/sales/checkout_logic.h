@@ -3,6 +3,7 @@
 // The money and payment rules of the checkout screen.
 
 #include <QObject>
+#include <QList>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -51,6 +52,15 @@ QString perPersonLabel(int parts);
 // The "Divide / N" answer as a number of shares: a whole number above 0, or none (the shares then
 // stay as they are).
 std::optional<int> parseShares(const QString &text);
+
+// The amounts a bill divided into `parts` equal shares is collected in, in whole pennies, adding up to
+// the total exactly: every share but the last is the total divided by the shares rounded down to the
+// penny, the last takes the rest (£10.00 in three: £3.33, £3.33, £3.34). Fewer than one share counts
+// as one.
+QList<double> shareAmounts(double total, int parts);
+// The payment text of an order paid in shares: the method's text when every share used the same one,
+// otherwise the methods' texts in order of first use joined by "+" ("Card+Cash").
+QString sharedPaymentText(const QList<PayMethod> &methods);
 
 // The agent's answer to a card payment counts as approved when "success" is true, or "status" is
 // "approved", or "approved" is true.

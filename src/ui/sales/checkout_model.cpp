@@ -41,7 +41,10 @@ void CheckoutModel::setCommands(AppState *commands)
 {
     if (_commands == commands)
         return;
+    disconnect(_sharesConnection);
     _commands = commands;
+    if (commands)
+        _sharesConnection = connect(commands, &AppState::sharesChanged, this, &CheckoutModel::changed);
     Q_EMIT dependenciesChanged();
     Q_EMIT changed();
 }
@@ -57,12 +60,87 @@ void CheckoutModel::setMethod(int method)
 
 bool CheckoutModel::canPay() const
 {
-    return _cart && _commands && !_cart->isEmpty();
+    return _cart && _commands && (!_cart->isEmpty() || split());
+}
+
+int CheckoutModel::parts() const
+{
+    const ShareCollection *shares = split();
+    return shares ? static_cast<int>(shares->amounts.size()) : _parts;
 }
 
 double CheckoutModel::total() const
 {
+    // A divided bill is the basket as it stood when its first share was asked for.
+    if (const ShareCollection *shares = split())
+        return shares->snapshot.draft.total;
     return _cart ? _cart->total() : 0.0;
+}
+
+double CheckoutModel::due() const
+{
+    const ShareCollection *shares = split();
+    if (shares && !shares->complete())
+        return shares->amounts.at(shares->next);
+    // What the first share will be asked for: whole pennies, as every share is collected.
+    if (!shares && _parts > 1)
+        return shareAmounts(total(), _parts).constFirst();
+    return amountDue(total(), parts());
+}
+
+QString CheckoutModel::shareText() const
+{
+    const ShareCollection *shares = split();
+    if (!shares || shares->complete())
+        return QString();
+    return Strings::t(QStringLiteral("Share %1 of %2"))
+        .arg(shares->next + 1)
+        .arg(shares->amounts.size());
+}
+
+QVariantList CheckoutModel::collectedShares() const
+{
+    QVariantList rows;
+    const ShareCollection *shares = split();
+    if (!shares)
+        return rows;
+    // The collected ones are the shares that are not £0.00, in order.
+    QList<int> numbers;
+    for (int index = 0; index < shares->amounts.size(); ++index) {
+        if (qRound64(shares->amounts.at(index) * 100.0) != 0)
+            numbers.append(index + 1);
+    }
+    for (int i = 0; i < shares->collected.size(); ++i) {
+        const PaymentShare &share = shares->collected.at(i);
+        rows.append(QVariantMap{
+            {QStringLiteral("label"), Strings::t(QStringLiteral("Share %1")).arg(numbers.value(i, i + 1)) +
+                                          QStringLiteral(" · ") + Strings::t(share.method)},
+            {QStringLiteral("amount"), money(share.amount)}});
+    }
+    return rows;
+}
+
+bool CheckoutModel::sharesLocked() const
+{
+    const ShareCollection *shares = split();
+    return shares && !shares->collected.isEmpty();
+}
+
+bool CheckoutModel::leavingKeepsShares() const
+{
+    return sharesLocked();
+}
+
+QString CheckoutModel::sharesLeaveText() const
+{
+    const ShareCollection *shares = split();
+    if (!shares)
+        return QString();
+    return Strings::t(QStringLiteral("%1 of %2 shares are collected (%3). They are kept: the checkout carries on "
+                                     "with the next share when it is opened again."))
+        .arg(shares->collected.size())
+        .arg(shares->amounts.size())
+        .arg(QChar(0x200E) + money(shares->collectedTotal()) + QChar(0x200E));
 }
 
 QString CheckoutModel::totalText() const
@@ -90,7 +168,8 @@ QVariantList CheckoutModel::lines() const
     QVariantList rows;
     if (!_cart)
         return rows;
-    for (const CartLine &line : _cart->lines()) {
+    const ShareCollection *shares = split();
+    for (const CartLine &line : shares ? shares->snapshot.lines : _cart->lines()) {
         QString name = line.selection.product.name;
         const QString size = line.sizeName();
         if (!size.isEmpty())
@@ -127,6 +206,13 @@ QString CheckoutModel::cardApprovedText() const
            Strings::t(QStringLiteral("Pay places the order without charging the card again."));
 }
 
+QString CheckoutModel::waitingText() const
+{
+    if (_waitingId.isEmpty())
+        return QString();
+    return Strings::t(QStringLiteral("Waiting for the card terminal…")) + QLatin1Char(' ') + money(_waitingAmount);
+}
+
 void CheckoutModel::addCash(double amount)
 {
     _cashGiven += amount;
@@ -141,8 +227,11 @@ void CheckoutModel::exact()
 
 void CheckoutModel::divide(int parts)
 {
-    if (parts <= 0)
+    // Once a share was taken the bill stays divided as it was.
+    if (parts <= 0 || sharesLocked())
         return;
+    if (_commands)
+        _commands->dropShares();
     _parts = parts;
     Q_EMIT changed();
 }
@@ -156,7 +245,11 @@ void CheckoutModel::divideByText(const QString &text)
 void CheckoutModel::clearAmounts()
 {
     _cashGiven = 0;
-    _parts = 1;
+    if (!sharesLocked()) {
+        if (_commands)
+            _commands->dropShares();
+        _parts = 1;
+    }
     Q_EMIT changed();
 }
 
@@ -174,8 +267,36 @@ void CheckoutModel::pay()
     }
 
     const PayMethod method = _method;
-    const double total = _cart->total();
-    const double due = amountDue(total, _parts);
+    const ShareCollection *shares = split();
+    if (shares && shares->complete()) {
+        // Every share is in; only the order is missing.
+        _busy = true;
+        Q_EMIT changed();
+        _placeShares(0.0);
+        return;
+    }
+    if (method == PayMethod::link && shares && !shares->collected.isEmpty()) {
+        // A link places the order unpaid: it cannot follow shares that were taken.
+        Q_EMIT failed(Strings::t(QStringLiteral("Pay by link cannot be used once shares are collected")));
+        return;
+    }
+    if (method == PayMethod::link) {
+        _commands->dropShares();
+        shares = nullptr;
+    } else if (!shares && _parts > 1) {
+        shares = &_commands->startShares(shareAmounts(_cart->total(), _parts));
+        Q_EMIT changed();
+        if (shares->complete()) {
+            _busy = true;
+            Q_EMIT changed();
+            _placeShares(0.0);
+            return;
+        }
+    }
+
+    const double total = shares ? shares->snapshot.draft.total : _cart->total();
+    const double due = shares ? shares->amounts.at(shares->next) : amountDue(total, _parts);
+    const int share = shares ? shares->next : -1;
     if (isCashShort(method, _cashGiven, due)) {
         Q_EMIT failed(cashShortMessage(_cashGiven, due));
         return;
@@ -185,16 +306,30 @@ void CheckoutModel::pay()
     _busy = true;
     Q_EMIT changed();
     if (method != PayMethod::card) {
+        if (shares) {
+            _commands->collectShare(PaymentShare{paymentText(method), due}, std::nullopt);
+            _afterShare(share, change);
+            return;
+        }
         _place(placesPaid(method), paymentText(method), change);
         return;
     }
     if (agentConnected()) {
-        _payByAgent(this, _agent, _commands, QString::number(QDateTime::currentMSecsSinceEpoch()), due);
+        // The payment pays for the basket as it is now; what happens to the basket meanwhile does
+        // not change the order its approval places.
+        const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+        BasketSnapshot snapshot = shares ? shares->snapshot : _commands->snapshotBasket(true, paymentText(PayMethod::card));
+        _commands->holdCardPayment(id, due, snapshot, share);
+        _waitingId = id;
+        _waitingAmount = due;
+        Q_EMIT changed();
+        _payByAgent(this, _agent, _commands, id, due, std::move(snapshot), share);
         return;
     }
-    _manual = total;
+    // By hand: the amount asked for is the share being collected, or the whole bill.
+    _manual = shares ? due : total;
     Q_EMIT changed();
-    Q_EMIT manualCardRequested(manualCardQuestion(total));
+    Q_EMIT manualCardRequested(manualCardQuestion(*_manual));
 }
 
 void CheckoutModel::answerManualCard(bool paid)
@@ -206,6 +341,13 @@ void CheckoutModel::answerManualCard(bool paid)
     if (!paid) {
         _busy = false;
         Q_EMIT changed();
+        return;
+    }
+    const ShareCollection *shares = split();
+    if (shares && !shares->complete()) {
+        const int share = shares->next;
+        _commands->collectShare(PaymentShare{paymentText(PayMethod::card), amount}, std::nullopt);
+        _afterShare(share, 0.0);
         return;
     }
     // Journaled before anything else happens: the card machine has taken the money.
@@ -228,7 +370,8 @@ void CheckoutModel::_place(bool paid, const QString &paymentText, double change,
 }
 
 QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
-                                             QPointer<AppState> commands, QString id, double due)
+                                             QPointer<AppState> commands, QString id, double due,
+                                             BasketSnapshot snapshot, int share)
 {
     AgentClient::Json answer;
     try {
@@ -236,19 +379,32 @@ QCoro::Task<void> CheckoutModel::_payByAgent(QPointer<CheckoutModel> self, QPoin
             throw std::runtime_error("Agent not connected");
         answer = co_await agent->payByCard(id, due);
     } catch (const std::exception &error) {
-        if (self)
+        if (self) {
+            self->_onTerminalAnswered();
             self->_onFailed(QString::fromUtf8(error.what()));
+        }
         co_return;
     }
+    if (self)
+        self->_onTerminalAnswered();
     if (!isCardApproved(answer)) {
         if (self)
             self->_onFailed(cardDeclineMessage(answer));
         co_return;
     }
+    if (share >= 0) {
+        // One share of a divided bill: journaled with the others at once, whether or not the screen
+        // is still there.
+        if (commands)
+            commands->collectShare(PaymentShare{paymentText(PayMethod::card), due}, answer);
+        if (self)
+            self->_afterShare(share, 0.0);
+        co_return;
+    }
     // Journaled at once, also when the screen was left while the card terminal waited.
     std::optional<qint64> approval;
     if (commands)
-        approval = commands->recordCardApproval(due, answer);
+        approval = commands->recordCardApproval(due, answer, std::move(snapshot));
     if (self)
         self->_onCardApproved(due, approval);
     // The card was charged: the order is placed even when the screen has closed meanwhile.
@@ -284,6 +440,49 @@ void CheckoutModel::_onCardApproved(double amount, std::optional<qint64> approva
     _approvedAmount = amount;
     _approvalEntry = approval;
     Q_EMIT changed();
+}
+
+void CheckoutModel::cancelPayment()
+{
+    if (_waitingId.isEmpty() || !_agent)
+        return;
+    // The wait ends through the payment's own outcome ("Payment cancelled").
+    _agent->cancelPayment(_waitingId);
+}
+
+void CheckoutModel::_onTerminalAnswered()
+{
+    _waitingId.clear();
+    _waitingAmount = 0;
+    Q_EMIT changed();
+}
+
+void CheckoutModel::_afterShare(int share, double change)
+{
+    _cashGiven = 0;
+    const ShareCollection *shares = split();
+    if (shares && shares->complete()) {
+        _placeShares(change);
+        return;
+    }
+    _busy = false;
+    Q_EMIT changed();
+    QString message = Strings::t(QStringLiteral("Share %1 of %2 collected")).arg(share + 1).arg(parts());
+    if (change > 0)
+        message += QStringLiteral(". ") + Strings::t(QStringLiteral("Change")) + QStringLiteral(": ") + QChar(0x200E) +
+                   money(change) + QChar(0x200E);
+    Q_EMIT shareCollected(message);
+}
+
+void CheckoutModel::_placeShares(double change)
+{
+    if (!_commands) {
+        _onFailed(QStringLiteral("No session is open"));
+        return;
+    }
+    runTask(
+        this, _commands->placeShares(), [this, change](const QString &number) { _onPlaced(number, change); },
+        [this](const QString &message) { _onFailed(message); });
 }
 
 void CheckoutModel::_onPlaced(const QString &number, double change)

@@ -4,6 +4,7 @@
 
 #include "agent/agent_client.h"
 #include "domain/cart.h"
+#include "state/app_state.h"
 
 #include <QColor>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -49,6 +50,16 @@ class CheckoutModel : public QObject
     Q_PROPERTY(bool awaitingManualCard READ awaitingManualCard NOTIFY changed)
     Q_PROPERTY(bool cardApproved READ cardApproved NOTIFY changed)
     Q_PROPERTY(QString cardApprovedText READ cardApprovedText NOTIFY changed)
+    Q_PROPERTY(bool waitingForTerminal READ waitingForTerminal NOTIFY changed)
+    Q_PROPERTY(QString waitingText READ waitingText NOTIFY changed)
+    // A divided bill is being collected share by share.
+    Q_PROPERTY(bool splitting READ splitting NOTIFY changed)
+    // "Share 2 of 3" while a share is due; empty otherwise.
+    Q_PROPERTY(QString shareText READ shareText NOTIFY changed)
+    // The shares taken so far: [{label: "Share 1 · Card", amount: "£15.00"}].
+    Q_PROPERTY(QVariantList collectedShares READ collectedShares NOTIFY changed)
+    // Some share was taken: the number of shares can no longer change.
+    Q_PROPERTY(bool sharesLocked READ sharesLocked NOTIFY changed)
 
 public:
     explicit CheckoutModel(QObject *parent = nullptr);
@@ -64,17 +75,18 @@ public:
     // While an approved card payment waits for its order, the method stays card.
     void setMethod(int method);
     double cashGiven() const { return _cashGiven; }
-    int parts() const { return _parts; }
+    int parts() const;
     bool busy() const { return _busy; }
     bool canPay() const;
 
     double total() const;
     QString totalText() const;
-    double due() const { return amountDue(total(), _parts); }
+    // One share of the bill: the share being collected when the bill is divided.
+    double due() const;
     QString dueText() const;
     QString cashText() const;
     QString changeText() const;
-    QString perPersonText() const { return perPersonLabel(_parts); }
+    QString perPersonText() const { return perPersonLabel(parts()); }
     // The basket's lines: [{qty: "2×  ", name: "Margherita · Large 14\"", amount: "£21.00"}].
     QVariantList lines() const;
     bool agentConnected() const;
@@ -83,6 +95,14 @@ public:
     bool awaitingManualCard() const { return _manual.has_value(); }
     bool cardApproved() const { return _approvedAmount.has_value(); }
     QString cardApprovedText() const;
+    // The card terminal has the payment and its answer is awaited.
+    bool waitingForTerminal() const { return !_waitingId.isEmpty(); }
+    // "Waiting for the card terminal… £15.00"
+    QString waitingText() const;
+    bool splitting() const { return split() != nullptr; }
+    QString shareText() const;
+    QVariantList collectedShares() const;
+    bool sharesLocked() const;
 
     // The amount keys.
     Q_INVOKABLE void addCash(double amount);
@@ -98,6 +118,15 @@ public:
     Q_INVOKABLE void answerManualCard(bool paid);
     // True when leaving now would drop a card payment that was taken but has no order yet.
     Q_INVOKABLE bool leavingLosesPayment() const { return cardApproved(); }
+    // True when leaving now would call off the payment the card terminal is waiting for.
+    Q_INVOKABLE bool leavingCancelsPayment() const { return waitingForTerminal(); }
+    // True when shares of a divided bill were taken and its order is not placed yet; they are kept
+    // (journaled, and this bill's collection carries on when the checkout opens again).
+    Q_INVOKABLE bool leavingKeepsShares() const;
+    Q_INVOKABLE QString sharesLeaveText() const;
+    // "Cancel payment": asks the agent to cancel and ends the wait. An approval that still arrives is
+    // journaled and put to the operator by the shell, whether this screen is still open or not.
+    Q_INVOKABLE void cancelPayment();
     Q_INVOKABLE bool isWide(double windowWidth) const { return isCheckoutWide(windowWidth); }
 
 Q_SIGNALS:
@@ -110,12 +139,16 @@ Q_SIGNALS:
     // The order is stored; change is 0 when there is none to give. `queued`: the server could not be
     // reached, and `number` is the journal's reference under which the order waits to be sent.
     void placed(const QString &number, double change, const QString &changeText, bool queued);
+    // A share of a divided bill was taken and more are due: "Share 1 of 3 collected", with the change
+    // to hand back for cash.
+    void shareCollected(const QString &message);
 
 private:
     // The steps after the operator's go-ahead. They run on when the screen closes meanwhile (an
     // approved payment still gets its order); only what they show needs the model.
     static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,
-                                         QPointer<AppState> commands, QString id, double due);
+                                         QPointer<AppState> commands, QString id, double due,
+                                         BasketSnapshot snapshot, int share);
     // With `approval`, the order of that journaled card payment is placed.
     static QCoro::Task<void> _placeOrder(QPointer<CheckoutModel> self, QPointer<AppState> commands, bool paid,
                                          QString paymentText, double change,
@@ -124,12 +157,19 @@ private:
     void _onCardApproved(double amount, std::optional<qint64> approval);
     void _onPlaced(const QString &number, double change);
     void _onFailed(const QString &message);
+    void _onTerminalAnswered();
+    // The divided bill being collected, or none.
+    const ShareCollection *split() const { return _commands ? _commands->shares() : nullptr; }
+    // After share `share` (its index) was taken: the next one is due, or the order is placed.
+    void _afterShare(int share, double change);
+    void _placeShares(double change);
 
     QPointer<Cart> _cart;
     QPointer<AgentClient> _agent;
     QPointer<AppState> _commands;
     QMetaObject::Connection _cartConnection;
     QMetaObject::Connection _agentConnection;
+    QMetaObject::Connection _sharesConnection;
     PayMethod _method = PayMethod::card;
     double _cashGiven = 0;
     int _parts = 1;
@@ -140,4 +180,7 @@ private:
     std::optional<double> _approvedAmount;
     // Its entry in the order journal, when it could be recorded there.
     std::optional<qint64> _approvalEntry;
+    // The id of the payment the card terminal is working on, and its amount; empty when none.
+    QString _waitingId;
+    double _waitingAmount = 0;
 };

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Olvento
@@ -164,5 +165,81 @@ Page {
         cancelText: Tr.t("Later", Tr.revision)
         confirmText: Tr.t("Open the queue", Tr.revision)
         onConfirmed: shell.openQueue()
+    }
+
+    // A card payment approved after its wait ended, whatever screen is open: the operator decides
+    // what happens to the money, one payment at a time, until none is left.
+    LateApprovalModel {
+        id: lateApprovals
+        objectName: "lateApprovalModel"
+        commands: App
+        onChanged: {
+            if (pending && !lateApprovalDialog.visible)
+                lateApprovalDialog.open()
+        }
+        onPlaced: (number, queued) => {
+            if (!queued)
+                shell.hostWindow.showToast(Tr.t("Order placed", Tr.revision) + " #" + number, false)
+        }
+        onFailed: message => shell.hostWindow.showToast(message, true)
+        Component.onCompleted: {
+            if (pending)
+                Qt.callLater(lateApprovalDialog.open)
+        }
+    }
+
+    Dialog {
+        id: lateApprovalDialog
+
+        objectName: "lateApprovalDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(460, parent ? parent.width - 24 : 460)
+        modal: true
+        title: Tr.t("Card payment approved", Tr.revision)
+        // Only an answer closes it: the money was taken.
+        closePolicy: Popup.NoAutoClose
+        // The next one, if another came meanwhile.
+        onClosed: {
+            if (lateApprovals.pending)
+                Qt.callLater(lateApprovalDialog.open)
+        }
+
+        Label {
+            objectName: "lateApprovalText"
+            width: parent.width
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            textFormat: Text.PlainText
+            text: lateApprovals.message
+            font.pixelSize: 15
+            color: Theme.textDark
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "lateApprovalRefund"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Refund on the card machine", Tr.revision)
+                onClicked: {
+                    lateApprovals.refund()
+                    lateApprovalDialog.close()
+                }
+            }
+            Button {
+                objectName: "lateApprovalPlace"
+                Accessible.onPressAction: clicked()
+                flat: true
+                visible: lateApprovals.recorded
+                text: Tr.t("Place the order", Tr.revision)
+                onClicked: {
+                    lateApprovals.place()
+                    lateApprovalDialog.close()
+                }
+            }
+        }
     }
 }
