@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const OrderDraft draft = cart.toDraft(true, QStringLiteral("Card"));
     dump(HaldorRepository::contractOrder(draft, QStringLiteral("store")));
     dump(HaldorRepository::genericOrder(draft, HaldorRepository::utcTimestamp(QDateTime::currentDateTimeUtc())));
-    dump(AppState::ticketRecord(QStringLiteral("1001"), draft));
+    dump(AppState::ticketRecord(QStringLiteral("1001"), draft, QDateTime::fromSecsSinceEpoch(0, Qt::UTC)));
     (void)money(cart.total());
     (void)sumRows(cart);
     return 0;

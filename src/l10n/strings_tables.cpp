@@ -241,6 +241,7 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("The payments were taken: the orders can be placed from the order queue without charging again."),
          QStringLiteral("مبالغ پرداخت شده\u200Cاند: سفارش\u200Cها را می\u200Cتوان از صف سفارش\u200Cها بدون دریافت دوباره مبلغ ثبت کرد.")},
         {QStringLiteral("Not saved to the back office"), QStringLiteral("در سرور مرکزی ذخیره نمی\u200Cشود")},
+        {QStringLiteral("Order #%1"), QStringLiteral("سفارش #%1")},
     };
     return rows;
 }
@@ -470,6 +471,7 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("The payments were taken: the orders can be placed from the order queue without charging again."),
          QStringLiteral("تم استلام الدفعات: يمكن تقديم الطلبات من قائمة انتظار الطلبات دون تحصيل المبالغ مرة أخرى.")},
         {QStringLiteral("Not saved to the back office"), QStringLiteral("لا يُحفظ في الخادم المركزي")},
+        {QStringLiteral("Order #%1"), QStringLiteral("الطلب #%1")},
     };
     return rows;
 }

@@ -328,7 +328,7 @@ QCoro::Task<QString> AppState::placeOrder(bool paid, QString paymentMethod)
     if (!id) {
         // Nothing to keep it in: sent as it is, and a failure is the operator's to retry.
         const QString number = co_await repository->sendOrder(draft, bodies);
-        _printTickets(number, draft);
+        _printTickets(number, draft, _journal->now());
         _cart->clearSubmitted(submitted);
         co_await refreshOrders();
         co_return number;
@@ -610,7 +610,7 @@ bool AppState::confirmPlaced(qint64 entryId, QString number)
     if (!_journal->markPlaced(entryId, number.trimmed()))
         return false;
     // This terminal never printed it: the kitchen has not seen it.
-    if (!entry->printed && _printTickets(number.trimmed(), entry->draft))
+    if (!entry->printed && _printTickets(number.trimmed(), entry->draft, entry->createdAt))
         _journal->markPrinted(entryId);
     if (const auto lines = _basketOf.find(entryId); lines != _basketOf.end()) {
         _cart->clearSubmitted(*lines);
@@ -710,7 +710,7 @@ QCoro::Task<QString> AppState::_placeEntry(qint64 entryId, std::shared_ptr<PosRe
     }
     const std::optional<JournalEntry> entry = _journal->entry(entryId);
     if (entry && delivery.state == EntryState::placed) {
-        if (!entry->printed && _printTickets(delivery.number, entry->draft))
+        if (!entry->printed && _printTickets(delivery.number, entry->draft, entry->createdAt))
             _journal->markPrinted(entryId);
         if (const auto lines = _basketOf.find(entryId); lines != _basketOf.end()) {
             _cart->clearSubmitted(*lines);
@@ -735,7 +735,7 @@ QCoro::Task<QString> AppState::_placeEntry(qint64 entryId, std::shared_ptr<PosRe
 QString AppState::_queueLocally(const JournalEntry &entry)
 {
     const QString reference = entry.reference();
-    if (!entry.printed && _printTickets(reference, entry.draft))
+    if (!entry.printed && _printTickets(reference, entry.draft, entry.createdAt))
         _journal->markPrinted(entry.id);
     if (const auto lines = _basketOf.find(entry.id); lines != _basketOf.end()) {
         _cart->clearSubmitted(*lines);
@@ -800,7 +800,7 @@ QCoro::Task<void> AppState::resendQueued()
             if (delivery.state == EntryState::placed) {
                 anyPlaced = true;
                 // Its kitchen ticket went out when it was queued, unless the agent was away then.
-                if (!next->printed && _printTickets(delivery.number, next->draft))
+                if (!next->printed && _printTickets(delivery.number, next->draft, next->createdAt))
                     _journal->markPrinted(next->id);
                 continue;
             }
@@ -853,7 +853,7 @@ QCoro::Task<void> AppState::signOut()
     qCInfo(lcState) << "Signed out";
 }
 
-nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft)
+nlohmann::ordered_json AppState::ticketRecord(const QString &number, const OrderDraft &draft, const QDateTime &time)
 {
     using Record = nlohmann::ordered_json;
     Record record = Record::object();
@@ -876,6 +876,14 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
         lines.push_back(std::move(item));
     }
     record["lines"] = std::move(lines);
+    // What a receipt needs to add up, after the keys kitchen layouts already read.
+    record["subtotal"] = draft.subtotal;
+    record["discount"] = draft.discount;
+    record["extraCharge"] = draft.extraCharge;
+    record["tips"] = draft.tips;
+    record["paymentMethod"] = draft.paymentMethod.toStdString();
+    record["paid"] = draft.paid;
+    record["time"] = time.isValid() ? time.toUTC().toString(Qt::ISODate).toStdString() : std::string();
     // A bill paid in shares: the receipt lists each share with its method and amount.
     if (!draft.shares.isEmpty()) {
         Record paidShares = Record::array();
@@ -886,11 +894,11 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
     return record;
 }
 
-bool AppState::_printTickets(const QString &number, const OrderDraft &draft)
+bool AppState::_printTickets(const QString &number, const OrderDraft &draft, const QDateTime &time)
 {
     if (_agent->state() != Agent::AgentState::connected)
         return false;
-    const nlohmann::ordered_json record = ticketRecord(number, draft);
+    const nlohmann::ordered_json record = ticketRecord(number, draft, time);
     const bool sent = _agent->print(record, QStringLiteral("KitchenTicket"));
     if (draft.paid)
         _agent->print(record, QStringLiteral("Receipt58m"));

@@ -172,8 +172,9 @@ public:
     QCoro::Task<void> setOrderStatus(OrderSummary order, OrderStatus status);
     QCoro::Task<void> signOut();
 
-    // The ticket record the agent prints for a placed order (kitchen ticket and receipt).
-    static nlohmann::ordered_json ticketRecord(const QString &number, const OrderDraft &draft);
+    // The ticket record the agent prints for a placed order (kitchen ticket and receipt); `time` is
+    // when the order was taken.
+    static nlohmann::ordered_json ticketRecord(const QString &number, const OrderDraft &draft, const QDateTime &time);
 
     // What a failed sending attempt makes of an order: queued when the request certainly never left,
     // rejected when the server answered with an error, uncertain otherwise (a success status with an
@@ -209,7 +210,7 @@ private:
     void _startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
                        std::optional<SessionInfo> session);
     // True when the kitchen ticket went to the agent.
-    bool _printTickets(const QString &number, const OrderDraft &draft);
+    bool _printTickets(const QString &number, const OrderDraft &draft, const QDateTime &time);
     void _openJournal(SessionMode mode);
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
     // caller journaled it as being sent already.

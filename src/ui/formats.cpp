@@ -13,6 +13,11 @@ QString money(double amount)
     return rounded < 0 ? QLatin1Char('-') + text : text;
 }
 
+QString amountInText(double amount)
+{
+    return QChar(0x200E) + money(amount) + QChar(0x200E);
+}
+
 QString timeOf(const QDateTime &dateTime)
 {
     return QLocale::c().toString(dateTime, QStringLiteral("HH:mm"));

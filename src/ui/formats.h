@@ -8,6 +8,9 @@
 
 // An amount in pounds sterling: "£1,234.50", "-£3.00"; more than two decimals are rounded.
 QString money(double amount);
+// An amount inside a sentence: the same text held left to right, so that it reads "£8.50", not
+// "8.50£", inside Farsi and Arabic.
+QString amountInText(double amount);
 // The time of day on a 24-hour clock: "09:05".
 QString timeOf(const QDateTime &dateTime);
 // Date and time: "31/12/2026 21:40".

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,6 +169,16 @@ struct LogCapture
     }
 };
 
+// A printed record with its "time" taken out, and that time, which must be UTC in ISO 8601.
+QPair<std::string, QDateTime> splitTime(const std::string &record)
+{
+    Json json = Json::parse(record);
+    const QString time = QString::fromStdString(json.value("time", ""));
+    json.erase("time");
+    const QDateTime parsed = QDateTime::fromString(time, Qt::ISODate);
+    return {json.dump(), time.endsWith(QLatin1Char('Z')) ? parsed : QDateTime()};
+}
+
 } // namespace
 
 class TestAppState : public QObject
@@ -227,7 +238,10 @@ private Q_SLOTS:
         QCOMPARE(f.state->orders().first().paymentMethod, QStringLiteral("Unpaid"));
         QTRY_COMPARE(f.printed().size(), 1);
         QCOMPARE(f.printed().at(0).first, QStringLiteral("KitchenTicket"));
-        QCOMPARE(f.printed().at(0).second, AppState::ticketRecord(QStringLiteral("1043"), draft).dump());
+        const auto [printedRecord, printedTime] = splitTime(f.printed().at(0).second);
+        QCOMPARE(printedRecord, splitTime(AppState::ticketRecord(QStringLiteral("1043"), draft, {}).dump()).first);
+        QVERIFY(printedTime.isValid());
+        QVERIFY(qAbs(printedTime.secsTo(QDateTime::currentDateTimeUtc())) < 600);
 
         // A paid order: kitchen ticket and receipt, the same record.
         f.agent.clearReceived();
@@ -262,7 +276,13 @@ private Q_SLOTS:
         draft.service = ServiceType::dineIn;
         draft.tableName = QStringLiteral("T4");
         draft.customerName = QStringLiteral("Ana");
+        draft.subtotal = 12.0;
+        draft.discount = 1.5;
+        draft.extraCharge = 1.0;
+        draft.tips = 0.5;
         draft.total = 12.0;
+        draft.paymentMethod = QStringLiteral("Card+Cash");
+        draft.paid = true;
         OrderDraftLine line;
         line.name = QStringLiteral("Margherita");
         line.qty = 2;
@@ -270,12 +290,17 @@ private Q_SLOTS:
         line.size = QStringLiteral("Large");
         line.added = QStringList{QStringLiteral("Mushrooms")};
         draft.lines.append(line);
-        QCOMPARE(QString::fromStdString(AppState::ticketRecord(QStringLiteral("77"), draft).dump()),
+        // The receipt's sums and payment come after the keys kitchen layouts read, which keep their
+        // order; the time is the order's, in UTC, whatever zone it was given in.
+        const QDateTime taken(QDate(2026, 12, 31), QTime(22, 40, 5), QTimeZone(3600));
+        QCOMPARE(QString::fromStdString(AppState::ticketRecord(QStringLiteral("77"), draft, taken).dump()),
                  QStringLiteral("{\"orderNumber\":\"77\",\"service\":\"Dine-in\",\"table\":\"T4\",\"customer\":\"Ana\","
                                 "\"phone\":\"\",\"address\":\"\",\"note\":\"\",\"total\":12.0,\"lines\":[{\"qty\":2,"
-                                "\"name\":\"Margherita\",\"size\":\"Large\",\"modifiers\":\"+Mushrooms\",\"total\":12.0}]}"));
+                                "\"name\":\"Margherita\",\"size\":\"Large\",\"modifiers\":\"+Mushrooms\",\"total\":12.0}],"
+                                "\"subtotal\":12.0,\"discount\":1.5,\"extraCharge\":1.0,\"tips\":0.5,"
+                                "\"paymentMethod\":\"Card+Cash\",\"paid\":true,\"time\":\"2026-12-31T21:40:05Z\"}"));
         draft.tableName.reset();
-        QVERIFY(AppState::ticketRecord(QStringLiteral("77"), draft).dump().find("\"table\":null") != std::string::npos);
+        QVERIFY(AppState::ticketRecord(QStringLiteral("77"), draft, taken).dump().find("\"table\":null") != std::string::npos);
     }
 
     void signedInSessionEndToEnd()

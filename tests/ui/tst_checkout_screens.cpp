@@ -158,6 +158,32 @@ class TestCheckoutScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The items panel adds up as the basket does: subtotal, discount, extra and tips before the
+    // total, and none of them for a basket without adjustments.
+    void itemsPanelShowsTheSumsBeforeTheTotal()
+    {
+        Checkout c;
+        c.basketOf30();
+        c.open();
+        QVERIFY(!c.screen.find(s("checkoutSum0")));
+
+        c.cart().setAdjustments(10.0, 2.0, std::nullopt, 1.5);
+        const QList<QPair<QString, QString>> expected{{s("Subtotal"), s("£30.00")},
+                                                      {s("Discount 10%"), s("-£3.00")},
+                                                      {s("Extra"), s("£2.00")},
+                                                      {s("Tips"), s("£1.50")}};
+        QTRY_VERIFY(c.screen.isShown(s("checkoutSum3")));
+        for (int i = 0; i < expected.size(); ++i) {
+            const QByteArray name = "checkoutSum" + QByteArray::number(i);
+            QCOMPARE(c.screen.find(QString::fromLatin1(name))->property("label").toString(), expected.at(i).first);
+            QCOMPARE(c.text((name + "Value").constData()), expected.at(i).second);
+        }
+        QCOMPARE(c.text("totalRowValue"), s("£30.50"));
+        // Above the total, in the order listed.
+        QVERIFY(c.screen.item(s("checkoutSum3"))->mapToScene({0, 0}).y() <
+                c.screen.item(s("totalRow"))->mapToScene({0, 0}).y());
+    }
+
     void opensOnCardWithTheBasket()
     {
         Checkout c;
@@ -316,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(placed.size(), 1);
         QCOMPARE(placed.at(0).draft.shares.size(), 2);
         QCOMPARE(placed.at(0).payment.approvedAmount.value_or(-1), 30.0);
-        const Json receipt = AppState::ticketRecord(s("1043"), placed.at(0).draft);
+        const Json receipt = AppState::ticketRecord(s("1043"), placed.at(0).draft, placed.at(0).createdAt);
         QCOMPARE(receipt.at("shares").dump(),
                  std::string("[{\"method\":\"Card\",\"amount\":15.0},{\"method\":\"Card\",\"amount\":15.0}]"));
         QVERIFY(c.screen.state().journal().entries({EntryState::approved}).isEmpty());

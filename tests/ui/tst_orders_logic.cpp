@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("created");
         QTest::addRow("en") << "en" << "Order #1042" << QStringLiteral("Created: 31/12/2026 21:40  \u00B7  Payment: Card");
-        QTest::addRow("fa") << "fa" << QStringLiteral("ثبت سفارش #1042")
+        QTest::addRow("fa") << "fa" << QStringLiteral("سفارش #1042")
                             << QStringLiteral("تاریخ ایجاد: 31/12/2026 21:40  \u00B7  پرداخت: Card");
     }
 

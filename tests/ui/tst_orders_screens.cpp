@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(screen, QStringLiteral("viewerStatus")), QStringLiteral("Accepted"));
         QVERIFY(textOf(screen, QStringLiteral("viewerCreated")).contains(QStringLiteral("  \u00B7  Payment: Card")));
         QCOMPARE(textOf(screen, QStringLiteral("viewerNote")), QStringLiteral("\U0001F4DD Ring the bell twice"));
-        QCOMPARE(textOf(screen, QStringLiteral("viewerLineQty2")), QStringLiteral("2\u00D7  "));
+        QCOMPARE(textOf(screen, QStringLiteral("viewerLineQty2")), QStringLiteral("2\u00D7"));
         QCOMPARE(textOf(screen, QStringLiteral("viewerLineName0")), QStringLiteral("Pepperoni \u00B7 Large 14\""));
         QCOMPARE(textOf(screen, QStringLiteral("viewerLineName1")), QStringLiteral("Chips"));
         QCOMPARE(textOf(screen, QStringLiteral("viewerTotal")), QStringLiteral("£24.40"));

@@ -477,6 +477,13 @@ QList<Screen> screens()
              QMetaObject::invokeMethod(model, "addCash", Q_ARG(double, 20));
              QMetaObject::invokeMethod(model, "addCash", Q_ARG(double, 5));
          }},
+        // A basket with a discount, an extra charge and tips: the items panel adds up to the total.
+        {QStringLiteral("checkout-sums"),
+         [](AppRoot &root) {
+             fillBasket(root);
+             root.state()->cart().setAdjustments(10.0, 2.0, std::nullopt, 1.5);
+             pushSalesPage(root, "CheckoutPage.qml");
+         }},
         {QStringLiteral("checkout-split-n"),
          [](AppRoot &root) {
              QObject *model = openCheckout(root);

@@ -126,7 +126,10 @@ SidePanelScaffold {
                     Label {
                         objectName: "viewerLineQty" + line.index
                         Layout.alignment: Qt.AlignTop
-                        text: line.modelData.quantity
+                        // The gap after "2×" is a margin, not the text's trailing blanks: blanks
+                        // would fall on the outer side when the line is laid out right to left.
+                        Layout.rightMargin: 8
+                        text: line.modelData.quantity.trim()
                         textFormat: Text.PlainText
                         color: Theme.textDark
                         font.bold: true

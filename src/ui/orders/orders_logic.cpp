@@ -122,7 +122,9 @@ QString orderTileTitle(const OrderSummary &order)
 
 QString orderViewerTitle(const QString &number)
 {
-    return Strings::t(QStringLiteral("Order")) + QStringLiteral(" #") + number;
+    // Its own text: "Order" alone is the verb on the basket's button ("place an order" in Farsi and
+    // Arabic), which would misname an order that already exists.
+    return Strings::t(QStringLiteral("Order #%1")).arg(number);
 }
 
 QString orderCreatedLine(const OrderSummary &order)

@@ -14,12 +14,6 @@ QString counted(int count, const QString &one, const QString &many)
     return (count == 1 ? Strings::t(one) : Strings::t(many)).arg(count);
 }
 
-// An amount inside a sentence reads left to right also in Farsi and Arabic ("£8.50", not "8.50£").
-QString amountInText(double amount)
-{
-    return QChar(0x200E) + money(amount) + QChar(0x200E);
-}
-
 } // namespace
 
 QString stateLabel(EntryState state)

@@ -389,6 +389,18 @@ PageScaffold {
                     }
                 }
                 Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+                Repeater {
+                    model: checkout.sumRows
+
+                    CheckoutRow {
+                        required property var modelData
+                        required property int index
+                        objectName: "checkoutSum" + index
+                        Layout.fillWidth: true
+                        label: modelData.label
+                        value: modelData.amount
+                    }
+                }
                 CheckoutRow {
                     objectName: "totalRow"
                     Layout.fillWidth: true

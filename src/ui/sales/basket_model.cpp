@@ -130,13 +130,7 @@ bool BasketModel::customerActive() const
 
 QVariantList BasketModel::sumRowList() const
 {
-    QVariantList list;
-    if (!_cart)
-        return list;
-    for (const SumRow &row : sumRows(*_cart))
-        list.append(
-            QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("amount"), money(row.amount)}});
-    return list;
+    return _cart ? ::sumRowList(*_cart) : QVariantList();
 }
 
 QString BasketModel::totalText() const

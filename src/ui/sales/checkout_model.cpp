@@ -1,5 +1,7 @@
 #include "checkout_model.h"
 
+#include "sales_logic.h"
+
 #include "l10n/strings.h"
 #include "state/app_state.h"
 #include "ui/formats.h"
@@ -140,7 +142,7 @@ QString CheckoutModel::sharesLeaveText() const
                                      "with the next share when it is opened again."))
         .arg(shares->collected.size())
         .arg(shares->amounts.size())
-        .arg(QChar(0x200E) + money(shares->collectedTotal()) + QChar(0x200E));
+        .arg(amountInText(shares->collectedTotal()));
 }
 
 QString CheckoutModel::totalText() const
@@ -181,6 +183,11 @@ QVariantList CheckoutModel::lines() const
     return rows;
 }
 
+QVariantList CheckoutModel::sumRowList() const
+{
+    return _cart ? ::sumRowList(*_cart) : QVariantList();
+}
+
 bool CheckoutModel::agentConnected() const
 {
     return _agent && _agent->state() == AgentState::connected;
@@ -210,7 +217,7 @@ QString CheckoutModel::waitingText() const
 {
     if (_waitingId.isEmpty())
         return QString();
-    return Strings::t(QStringLiteral("Waiting for the card terminal…")) + QLatin1Char(' ') + money(_waitingAmount);
+    return Strings::t(QStringLiteral("Waiting for the card terminal…")) + QLatin1Char(' ') + amountInText(_waitingAmount);
 }
 
 void CheckoutModel::addCash(double amount)
@@ -469,8 +476,7 @@ void CheckoutModel::_afterShare(int share, double change)
     Q_EMIT changed();
     QString message = Strings::t(QStringLiteral("Share %1 of %2 collected")).arg(share + 1).arg(parts());
     if (change > 0)
-        message += QStringLiteral(". ") + Strings::t(QStringLiteral("Change")) + QStringLiteral(": ") + QChar(0x200E) +
-                   money(change) + QChar(0x200E);
+        message += QStringLiteral(". ") + Strings::t(QStringLiteral("Change")) + QStringLiteral(": ") + amountInText(change);
     Q_EMIT shareCollected(message);
 }
 

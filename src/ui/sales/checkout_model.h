@@ -50,6 +50,8 @@ class CheckoutModel : public QObject
     Q_PROPERTY(bool awaitingManualCard READ awaitingManualCard NOTIFY changed)
     Q_PROPERTY(bool cardApproved READ cardApproved NOTIFY changed)
     Q_PROPERTY(QString cardApprovedText READ cardApprovedText NOTIFY changed)
+    // Subtotal, discount, extra and tips before the total, as the basket shows them.
+    Q_PROPERTY(QVariantList sumRows READ sumRowList NOTIFY changed)
     Q_PROPERTY(bool waitingForTerminal READ waitingForTerminal NOTIFY changed)
     Q_PROPERTY(QString waitingText READ waitingText NOTIFY changed)
     // A divided bill is being collected share by share.
@@ -89,6 +91,7 @@ public:
     QString perPersonText() const { return perPersonLabel(parts()); }
     // The basket's lines: [{qty: "2×  ", name: "Margherita · Large 14\"", amount: "£21.00"}].
     QVariantList lines() const;
+    QVariantList sumRowList() const;
     bool agentConnected() const;
     QString agentLine() const;
     QColor agentColor() const;

@@ -4,6 +4,7 @@
 #include "ui/formats.h"
 
 #include <QLocale>
+#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 
@@ -102,6 +103,14 @@ QList<SumRow> sumRows(const Cart &cart)
     if (cart.tips() > 0)
         rows.append({Strings::t(QStringLiteral("Tips")), cart.tips()});
     return rows;
+}
+
+QVariantList sumRowList(const Cart &cart)
+{
+    QVariantList list;
+    for (const SumRow &row : sumRows(cart))
+        list.append(QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("amount"), money(row.amount)}});
+    return list;
 }
 
 QString customerLine(const QString &name, const QString &phone, const QString &address)

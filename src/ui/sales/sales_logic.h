@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // From this width on (1000 itself included) the sales screen shows categories, menu and basket side
 // by side; below it, one column with chips and a basket bar.
@@ -59,6 +60,8 @@ QString discountLabel(double percent);
 // Subtotal, discount, extra and tips, each only when it applies; none at all while the discount
 // amount, the extra charge and the tips are all zero.
 QList<SumRow> sumRows(const Cart &cart);
+// The same rows for screens: [{label: "Subtotal", amount: "£24.00"}].
+QVariantList sumRowList(const Cart &cart);
 
 // The customer under the basket header: the non-empty ones of name, phone and address joined by
 // " · ", shown only when there is a name or a phone; otherwise empty.

@@ -11,6 +11,27 @@ Rectangle {
     required property ShellModel model
     required property ShellTab shellTab
 
+    // A count as a red pill.
+    component TabBadge: Rectangle {
+        property int count
+
+        implicitWidth: badgeText.implicitWidth + 14
+        implicitHeight: badgeText.implicitHeight + 4
+        width: implicitWidth
+        height: implicitHeight
+        radius: 10
+        color: Theme.red
+
+        Label {
+            id: badgeText
+            anchors.centerIn: parent
+            text: parent.count
+            color: "white"
+            font.pixelSize: 12
+            font.weight: Font.Bold
+        }
+    }
+
     objectName: "shellTabs"
     implicitHeight: 62
     color: "white"
@@ -38,6 +59,8 @@ Rectangle {
                 readonly property bool selected: bar.shellTab.index === index
                 readonly property int badge: index === 1 ? bar.model.ordersBadge
                                            : index === 2 ? bar.model.tablesBadge : 0
+                // Too narrow for icon, label and count side by side (a phone held upright).
+                readonly property bool compact: width < 150
 
                 objectName: "tab" + index
                 Layout.fillWidth: true
@@ -68,6 +91,18 @@ Rectangle {
                         MaterialIcon {
                             name: cell.modelData
                             color: cell.selected ? Theme.primary : Theme.grey
+
+                            // In a narrow cell the count sits on the icon's corner, so the label
+                            // keeps the room it needs.
+                            TabBadge {
+                                objectName: cell.compact ? "badge" + cell.index : ""
+                                visible: cell.compact && cell.badge > 0
+                                count: cell.badge
+                                anchors.top: parent.top
+                                anchors.topMargin: -8
+                                anchors.left: parent.left
+                                anchors.leftMargin: parent.width - 8
+                            }
                         }
                         Label {
                             Layout.leftMargin: 8
@@ -78,23 +113,11 @@ Rectangle {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
-                        Rectangle {
-                            objectName: "badge" + cell.index
-                            visible: cell.badge > 0
+                        TabBadge {
+                            objectName: cell.compact ? "" : "badge" + cell.index
+                            visible: !cell.compact && cell.badge > 0
+                            count: cell.badge
                             Layout.leftMargin: 6
-                            implicitWidth: badgeText.implicitWidth + 14
-                            implicitHeight: badgeText.implicitHeight + 4
-                            radius: 10
-                            color: Theme.red
-
-                            Label {
-                                id: badgeText
-                                anchors.centerIn: parent
-                                text: cell.badge
-                                color: "white"
-                                font.pixelSize: 12
-                                font.weight: Font.Bold
-                            }
                         }
                     }
                 }
