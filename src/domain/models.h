@@ -212,6 +212,10 @@ struct OrderSummary
     // The same order in another status; this record stays as it is.
     OrderSummary copyWith(OrderStatus newStatus) const;
 };
+// Only Qt's own implicitly shared types inside: a list of thousands of orders moves its records as
+// bytes when the orders screen inserts or removes rows, instead of assigning them one by one.
+Q_DECLARE_TYPEINFO(OrderLineSummary, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(OrderSummary, Q_RELOCATABLE_TYPE);
 
 struct TableInfo
 {

@@ -574,6 +574,21 @@ QCoro::Task<QString> AppState::placeApprovedOrder(qint64 entryId)
     case EntryState::rejected:
         break;
     }
+    // A divided bill goes out once, when every share is settled. One left partly collected (the
+    // terminal stopped, or it is still being collected at the checkout) would reach the kitchen and
+    // the back office as paid in full; the shares taken stay in the journal for a refund.
+    if (!entry->draft.shares.isEmpty()) {
+        qint64 collected = 0;
+        for (const PaymentShare &share : entry->draft.shares)
+            collected += qRound64(share.amount * 100.0);
+        const qint64 total = qRound64(entry->draft.total * 100.0);
+        if (collected < total)
+            throw std::runtime_error(QStringLiteral("Only %1 of %2 of this divided bill was collected. Finish it at the "
+                                                    "checkout, or discard it and refund the shares on the card machine.")
+                                         .arg(QString::number(double(collected) / 100.0, 'f', 2),
+                                              QString::number(double(total) / 100.0, 'f', 2))
+                                         .toStdString());
+    }
     // Like any new order, it does not overtake orders that wait already.
     if (entry->state == EntryState::approved && _journal->queuedCount() > 0 &&
         _journal->setState(entryId, EntryState::queued)) {

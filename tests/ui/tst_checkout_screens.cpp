@@ -378,6 +378,12 @@ private Q_SLOTS:
         QList<JournalEntry> approved = c.screen.state().journal().entries({EntryState::approved});
         QCOMPARE(approved.size(), 1);
         QCOMPARE(approved.at(0).payment.approvedAmount.value_or(-1), 15.0);
+        // Nor can the order queue place it as paid in full meanwhile.
+        const auto early = await(c.screen.state().placeApprovedOrder(approved.at(0).id));
+        QVERIFY(!early.ok());
+        QVERIFY2(early.errorText().startsWith(s("Only 15.00 of 30.00")), qPrintable(early.errorText()));
+        QCOMPARE(c.orderCount(), before);
+        QCOMPARE(c.screen.state().journal().entry(approved.at(0).id)->state, EntryState::approved);
 
         // A link would place it unpaid: refused, said on screen.
         QVERIFY(c.screen.tap(s("methodLink")));
