@@ -21,6 +21,9 @@ Column {
 
     Label {
         visible: input.kind !== RecordEditor.Toggle
+        // The full width, so the caption sits at the start edge on either side.
+        width: input.width
+        horizontalAlignment: Text.AlignLeft
         text: input.caption
         color: Theme.textMedium
         font.pixelSize: 13
@@ -80,8 +83,10 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            visible: text !== ""
-            width: text !== "" ? implicitWidth : 0
+            // Not twice: a value taken from a cell ("£8.50") carries its sign already.
+            readonly property bool shown: text !== "" && !String(input.modelData.text).trim().startsWith(text.trim())
+            visible: shown
+            width: shown ? implicitWidth : 0
             text: input.modelData.prefix
             color: Theme.grey
         }
