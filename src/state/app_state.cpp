@@ -112,6 +112,15 @@ AppState::AppState(AppConfig &config, QObject *parent)
     _resendTimer.setInterval(defaultResendInterval);
     connect(&_resendTimer, &QTimer::timeout, this, &AppState::_requestResend);
     connect(_agent.get(), &AgentClient::latePaymentAnswer, this, &AppState::_onLatePaymentAnswer);
+    // A divided bill whose order was placed or given up in the order queue meanwhile has nothing
+    // left to collect. Followed here, as the journal changes, so that reading the collection (which
+    // the checkout does on every redraw) never has to ask the journal.
+    connect(_journal.get(), &OrderJournal::entryChanged, this, [this](qint64 id, EntryState state) {
+        if (!_shares || _shares->entry != id || (state != EntryState::placed && state != EntryState::discarded))
+            return;
+        _shares.reset();
+        Q_EMIT sharesChanged();
+    });
     // Any answer from the back office means it can be reached again: waiting orders go then. Queued,
     // so the resend never starts inside another request's completion.
     _api->setSuccessListener(
@@ -381,7 +390,6 @@ void AppState::_onLatePaymentAnswer(const QString &id, const nlohmann::ordered_j
     }
     const HeldCardPayment payment = *held;
     _heldCardPayments.erase(held);
-    _dropStaleShares();
     if (!AgentClient::isApproved(message))
         return;
     // A share of the bill still waiting to be collected simply is collected: nothing to decide.
@@ -422,31 +430,11 @@ OrderDraft ShareCollection::draft() const
 
 const ShareCollection *AppState::shares() const
 {
-    return _shares && !_sharesStale() ? &*_shares : nullptr;
-}
-
-bool AppState::_sharesStale() const
-{
-    // Settled in the order queue meanwhile: nothing is left to collect here.
-    if (!_shares || !_shares->entry)
-        return false;
-    const std::optional<JournalEntry> entry = _journal->entry(*_shares->entry);
-    return !entry || entry->state == EntryState::placed || entry->state == EntryState::discarded;
-}
-
-void AppState::_dropStaleShares()
-{
-    // Only the commands drop it; reading the collection never changes it (screens read it while
-    // they draw).
-    if (!_sharesStale())
-        return;
-    _shares.reset();
-    Q_EMIT sharesChanged();
+    return _shares ? &*_shares : nullptr;
 }
 
 const ShareCollection &AppState::startShares(QList<double> amounts)
 {
-    _dropStaleShares();
     _shares = ShareCollection{snapshotBasket(true, QString()), std::move(amounts), {}, 0, std::nullopt};
     _passZeroShares();
     Q_EMIT sharesChanged();
@@ -455,7 +443,6 @@ const ShareCollection &AppState::startShares(QList<double> amounts)
 
 bool AppState::dropShares()
 {
-    _dropStaleShares();
     if (!_shares)
         return true;
     if (!_shares->collected.isEmpty())
@@ -474,7 +461,6 @@ void AppState::_passZeroShares()
 
 bool AppState::collectShare(PaymentShare share, std::optional<nlohmann::ordered_json> terminalAnswer)
 {
-    _dropStaleShares();
     if (!_shares || _shares->complete())
         return false;
     _shares->collected.append(std::move(share));
@@ -501,7 +487,6 @@ bool AppState::collectShare(PaymentShare share, std::optional<nlohmann::ordered_
 
 QCoro::Task<QString> AppState::placeShares()
 {
-    _dropStaleShares();
     if (!shares() || !_shares->complete())
         throw std::logic_error("Not every share is settled");
     QString number;

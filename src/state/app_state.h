@@ -268,8 +268,6 @@ private:
     QList<LateCardApproval> _lateApprovals;
     std::optional<ShareCollection> _shares;
     void _passZeroShares();
-    bool _sharesStale() const;
-    void _dropStaleShares();
     void _forgetLateApproval(qint64 entryId);
     void _dropLateApprovals();
 };

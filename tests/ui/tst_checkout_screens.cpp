@@ -73,6 +73,13 @@ struct Checkout
         QCOMPARE(cart().total(), 30.0);
     }
 
+    // Connected, with payments that wait a minute: only what the test does ends a wait.
+    bool connectPatientAgent()
+    {
+        screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
+        return connectAgent();
+    }
+
     bool connectAgent()
     {
         screen.config().setAgentUrl(agent.url());
@@ -662,8 +669,7 @@ private Q_SLOTS:
     void cancellingWhileTheTerminalWaits()
     {
         Checkout c;
-        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
-        QVERIFY(c.connectAgent());
+        QVERIFY(c.connectPatientAgent());
         c.basketOf30();
         c.open();
         const int before = c.orderCount();
@@ -713,8 +719,7 @@ private Q_SLOTS:
     void refusingALateApprovalKeepsItAsGivenUp()
     {
         Checkout c;
-        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
-        QVERIFY(c.connectAgent());
+        QVERIFY(c.connectPatientAgent());
         c.basketOf30();
         c.open();
         const int before = c.orderCount();
@@ -739,8 +744,7 @@ private Q_SLOTS:
     void leavingWhileTheTerminalWaits()
     {
         Checkout c;
-        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
-        QVERIFY(c.connectAgent());
+        QVERIFY(c.connectPatientAgent());
         c.add("garlicbread");
         const double charged = c.cart().total();
         c.open();
@@ -798,8 +802,7 @@ private Q_SLOTS:
     void lateApprovalsAreEachPutToTheOperator()
     {
         Checkout c;
-        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
-        QVERIFY(c.connectAgent());
+        QVERIFY(c.connectPatientAgent());
         const int before = c.orderCount();
         QList<Json> ids;
         for (const char *product : {"garlicbread", "fudge"}) {
@@ -839,8 +842,7 @@ private Q_SLOTS:
     void agentLinkDropEndsTheWait()
     {
         Checkout c;
-        c.screen.state().agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
-        QVERIFY(c.connectAgent());
+        QVERIFY(c.connectPatientAgent());
         c.basketOf30();
         c.open();
         const int before = c.orderCount();

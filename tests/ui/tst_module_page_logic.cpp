@@ -406,11 +406,11 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(QString, icon);
         QFETCH(int, lines);
-        const InputSpec spec = inputSpecFor(type);
-        QCOMPARE(spec.hints, hints);
-        QCOMPARE(spec.prefix, prefix);
-        QCOMPARE(spec.trailingIcon, icon);
-        QCOMPARE(spec.lines, lines);
+        const InputLook look = inputLookFor(type);
+        QCOMPARE(look.hints, hints);
+        QCOMPARE(look.prefix, prefix);
+        QCOMPARE(look.trailingIcon, icon);
+        QCOMPARE(look.lines, lines);
     }
 
     void layout_data()

@@ -232,39 +232,39 @@ LivePage pageFromTables(const ModuleDef &module, const QList<TableInfo> &tables)
     return page;
 }
 
-InputSpec inputSpecFor(FieldType type)
+InputLook inputLookFor(FieldType type)
 {
-    InputSpec spec;
+    InputLook look;
     switch (type) {
     case FieldType::number:
-        spec.hints = Qt::ImhFormattedNumbersOnly;
+        look.hints = Qt::ImhFormattedNumbersOnly;
         break;
     case FieldType::money:
-        spec.hints = Qt::ImhFormattedNumbersOnly;
-        spec.prefix = QStringLiteral("£ ");
+        look.hints = Qt::ImhFormattedNumbersOnly;
+        look.prefix = QStringLiteral("£ ");
         break;
     case FieldType::phone:
-        spec.hints = Qt::ImhDialableCharactersOnly;
+        look.hints = Qt::ImhDialableCharactersOnly;
         break;
     case FieldType::email:
-        spec.hints = Qt::ImhEmailCharactersOnly;
+        look.hints = Qt::ImhEmailCharactersOnly;
         break;
     case FieldType::multiline:
-        spec.hints = Qt::ImhMultiLine;
-        spec.lines = 3;
+        look.hints = Qt::ImhMultiLine;
+        look.lines = 3;
         break;
     case FieldType::date:
-        spec.trailingIcon = QStringLiteral("calendar_today");
+        look.trailingIcon = QStringLiteral("calendar_today");
         break;
     case FieldType::time:
-        spec.trailingIcon = QStringLiteral("schedule");
+        look.trailingIcon = QStringLiteral("schedule");
         break;
     case FieldType::text:
     case FieldType::select:
     case FieldType::toggle:
         break;
     }
-    return spec;
+    return look;
 }
 
 bool isWideManagement(double windowWidth)

@@ -64,7 +64,7 @@ LivePage pageFromCategories(const ModuleDef &module, const Catalog &catalog);
 LivePage pageFromTables(const ModuleDef &module, const QList<TableInfo> &tables);
 
 // How an editor input is drawn for a field type.
-struct InputSpec
+struct InputLook
 {
     // Qt::InputMethodHints for the keyboard.
     int hints = 0;
@@ -75,7 +75,7 @@ struct InputSpec
     // Lines of text the field is high.
     int lines = 1;
 };
-InputSpec inputSpecFor(FieldType type);
+InputLook inputLookFor(FieldType type);
 
 // The management screen's layout: tab buttons in a column from this window width, a strip below.
 inline constexpr double manageWideWidth = 800.0;

@@ -51,7 +51,7 @@ QVariantList RecordEditor::fields() const
     QVariantList result;
     for (qsizetype i = 0; i < _module.fields.size(); ++i) {
         const FieldDef &field = _module.fields.at(i);
-        const InputSpec spec = inputSpecFor(field.type);
+        const InputLook look = inputLookFor(field.type);
         const QVariant &start = _start.at(i);
         result.append(QVariantMap{
             {QStringLiteral("label"), field.label},
@@ -60,10 +60,10 @@ QVariantList RecordEditor::fields() const
             {QStringLiteral("text"), field.type == FieldType::toggle ? QString() : cellText(start)},
             {QStringLiteral("on"), start.typeId() == QMetaType::Bool && start.toBool()},
             {QStringLiteral("optionIndex"), optionIndex(field.options, start.toString())},
-            {QStringLiteral("prefix"), spec.prefix},
-            {QStringLiteral("trailingIcon"), spec.trailingIcon},
-            {QStringLiteral("hints"), spec.hints},
-            {QStringLiteral("lines"), spec.lines},
+            {QStringLiteral("prefix"), look.prefix},
+            {QStringLiteral("trailingIcon"), look.trailingIcon},
+            {QStringLiteral("hints"), look.hints},
+            {QStringLiteral("lines"), look.lines},
         });
     }
     return result;
