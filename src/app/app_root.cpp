@@ -4,6 +4,7 @@
 #include "state/app_state.h"
 #include "ui/screen_services.h"
 #include "ui/theme.h"
+#include "window_placement.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -70,7 +71,11 @@ AppRoot::AppRoot(std::optional<QString> settingsPath, QObject *parent)
 
 AppRoot::~AppRoot()
 {
-    // Screens go first: they hold bindings to the state.
+    // Where the window was left, for the next start; then the screens go first: they hold bindings
+    // to the state.
+    if (_placement)
+        _placement->save();
+    _placement.reset();
     _engine.reset();
     if (ScreenServices::current().state == _state.get())
         ScreenServices::provide({});
@@ -114,6 +119,10 @@ bool AppRoot::start()
     if (_engine->rootObjects().isEmpty()) {
         _startupError = QStringLiteral("The screens could not be loaded");
         return false;
+    }
+    if (QQuickWindow *shown = window()) {
+        _placement = std::make_unique<WindowPlacementKeeper>(shown, _config->settingsPath());
+        _placement->restore();
     }
     return true;
 }

@@ -19,6 +19,7 @@ class AppState;
 class Theme;
 class Tr;
 class QQuickWindow;
+class WindowPlacementKeeper;
 
 // The root of the terminal: picks the brand, opens the settings, builds the one application state
 // and starts the screens. It keeps the language-dependent parts of the toolkit (Qt's own texts, the
@@ -57,4 +58,5 @@ private:
     std::unique_ptr<Tr> _tr;
     std::vector<std::unique_ptr<QTranslator>> _translators;
     std::unique_ptr<QQmlApplicationEngine> _engine;
+    std::unique_ptr<WindowPlacementKeeper> _placement;
 };

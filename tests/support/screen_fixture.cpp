@@ -109,7 +109,9 @@ ScreenFixture::ScreenFixture(QSize size)
         qFatal("The terminal did not start: %s", qPrintable(_root->startupError()));
     // Each fixture keeps its order journals to itself.
     _root->state()->setJournalFolder(_dir.filePath(QStringLiteral("journal")));
-    window()->show();
+    // Tests set the size they need: a window the terminal opened maximised (a first start on a small
+    // screen) is brought back to a normal one first.
+    window()->showNormal();
     if (!QTest::qWaitForWindowExposed(window()))
         qWarning("The window was not exposed");
     resize(size);

@@ -639,8 +639,9 @@ int main(int argc, char *argv[])
                 root.state()->setJournalFolder(settingsDir.filePath(QStringLiteral("journal")));
                 root.config()->setLocaleCode(QString::fromLatin1(locale));
                 QQuickWindow *window = root.window();
+                // Each picture has its own size, whatever the first start would choose on this screen.
+                window->showNormal();
                 window->resize(size);
-                window->show();
                 settle(250);
                 screen.open(root);
                 settle();
