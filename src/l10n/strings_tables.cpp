@@ -242,6 +242,8 @@ const QList<QPair<QString, QString>> &farsiTable()
          QStringLiteral("مبالغ پرداخت شده\u200Cاند: سفارش\u200Cها را می\u200Cتوان از صف سفارش\u200Cها بدون دریافت دوباره مبلغ ثبت کرد.")},
         {QStringLiteral("Not saved to the back office"), QStringLiteral("در سرور مرکزی ذخیره نمی\u200Cشود")},
         {QStringLiteral("Order #%1"), QStringLiteral("سفارش #%1")},
+        {QStringLiteral("Order placed #%1 — unpaid, payment link pending"),
+         QStringLiteral("سفارش #%1 ثبت شد — پرداخت\u200Cنشده، در انتظار لینک پرداخت")},
     };
     return rows;
 }
@@ -472,6 +474,8 @@ const QList<QPair<QString, QString>> &arabicTable()
          QStringLiteral("تم استلام الدفعات: يمكن تقديم الطلبات من قائمة انتظار الطلبات دون تحصيل المبالغ مرة أخرى.")},
         {QStringLiteral("Not saved to the back office"), QStringLiteral("لا يُحفظ في الخادم المركزي")},
         {QStringLiteral("Order #%1"), QStringLiteral("الطلب #%1")},
+        {QStringLiteral("Order placed #%1 — unpaid, payment link pending"),
+         QStringLiteral("تم تقديم الطلب #%1 — غير مدفوع، رابط الدفع قيد الانتظار")},
     };
     return rows;
 }

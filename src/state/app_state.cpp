@@ -71,6 +71,37 @@ std::runtime_error alreadySending()
     return std::runtime_error("The order is being sent.");
 }
 
+// Whether a call failed for the server's sake: it could not be reached or did not answer in time,
+// its answer could not be read, the session expired or was refused, the server broke down or does
+// not offer the call. A refusal of what was sent (a 4xx about its content) says the server is up.
+bool isServerFault(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UnreadableAnswerException &) {
+        return true;
+    } catch (const ApiException &error) {
+        const int status = error.statusCode().value_or(0);
+        return status >= 500 || status == 401 || status == 403 || status == 404 || status == 405;
+    } catch (const HttpClientException &) {
+        return true;
+    } catch (const ApiTypeError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The header's server dot follows every call to the back office, not only the loads: a placement
+// or status change that failed for the server's sake turns it red, the next success green again.
+void noteServerOutcome(SessionData &data, const std::exception_ptr &failure)
+{
+    if (!failure)
+        data.setError(std::nullopt);
+    else if (isServerFault(failure))
+        data.setError(failureText(failure));
+}
+
 // Out of the coroutines for the same reason.
 void logDelivery(const JournalEntry &entry, EntryState state, const QString &number, const std::exception_ptr &failure)
 {
@@ -687,6 +718,7 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
         co_return delivery;
     if (journal != _journalSerial)
         co_return delivery;
+    noteServerOutcome(_data, delivery.failure);
     if (delivery.state == EntryState::placed)
         _journal->markPlaced(entryId, delivery.number);
     else
@@ -826,8 +858,18 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
     if (!_repository)
         co_return;
     const std::shared_ptr<PosRepository> repository = _repository;
+    const quint64 sessionSerial = _sessionSerial;
     const QPointer<AppState> alive(this);
-    co_await repository->updateOrderStatus(order, status);
+    std::exception_ptr failure;
+    try {
+        co_await repository->updateOrderStatus(order, status);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive && sessionSerial == _sessionSerial)
+        noteServerOutcome(_data, failure);
+    if (failure)
+        std::rethrow_exception(failure);
     qCInfo(lcState).noquote() << "Order" << order.number << "is now" << valueName(status);
     if (alive)
         co_await refreshOrders();

@@ -31,10 +31,20 @@ ApplicationWindow {
 
     // Closes the top page with a result.
     function popPage(result) {
+        closePage(result, StackView.PopTransition)
+    }
+
+    // The same without the slide, so the screen below takes the very next tap (a confirmation
+    // closed at the end of a sale).
+    function popPageNow(result) {
+        closePage(result, StackView.Immediate)
+    }
+
+    function closePage(result, operation) {
         if (pages.depth <= 1)
             return
         const callback = pageCallbacks.pop()
-        pages.pop()
+        pages.pop(operation)
         if (callback)
             callback(result)
     }

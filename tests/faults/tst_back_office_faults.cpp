@@ -591,6 +591,13 @@ private Q_SLOTS:
         }
         }
 
+        // The header's server dot: red after an order or a status change that failed for the
+        // server's sake, not turned red by one that went through.
+        if (endpoint.command == Command::placeOrder || endpoint.command == Command::setStatus) {
+            QCOMPARE(t.state->hasError(),
+                     outcome == Ending::fails || outcome == Ending::queued || outcome == Ending::uncertain);
+        }
+
         // The outcome.
         if (outcome == Ending::uncertain) {
             QVERIFY2(failure, "the order was not reported as unconfirmed");

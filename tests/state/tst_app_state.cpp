@@ -68,13 +68,18 @@ struct Store
         server.on("GET", catalogPath, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
         server.on("GET", floorPlanPath, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
         server.on("GET", ordersPath, [this](const RecordedRequest &) { return FakeReply::envelope(orderPage(orders)); });
+        acceptOrders();
+        server.on("POST", setStatusPath, FakeReply::envelope(nullptr));
+    }
+
+    void acceptOrders()
+    {
         server.on("POST", createOrderPath, [this](const RecordedRequest &) {
             const int number = nextNumber++;
             const std::string id = "o-" + std::to_string(number);
             orders.insert(orders.begin(), serverOrder(id, number));
             return FakeReply::envelope({{"id", id}, {"number", number}});
         });
-        server.on("POST", setStatusPath, FakeReply::envelope(nullptr));
     }
 };
 
@@ -406,6 +411,36 @@ private Q_SLOTS:
         QCOMPARE(f.state->cart().tableNameText(), QStringLiteral("T1"));
         QTest::qWait(50);
         QVERIFY(f.printed().isEmpty());
+        // The server dot turns red at once, not at the next refresh...
+        QCOMPARE(f.state->error(), std::optional<QString>(QStringLiteral("Kitchen closed")));
+
+        // ...and green again with the next order that goes through.
+        f.store.acceptOrders();
+        QVERIFY(await(f.state->placeOrder(true, QStringLiteral("Card"))).ok());
+        QVERIFY(!f.state->hasError());
+    }
+
+    // Only a failure on the server's side turns the dot red: a refusal of what was sent shows the
+    // server is up.
+    void serverDotFollowsStatusChanges_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("red");
+        QTest::addRow("server error") << 500 << true;
+        QTest::addRow("session expired") << 401 << true;
+        QTest::addRow("refused as invalid") << 400 << false;
+    }
+
+    void serverDotFollowsStatusChanges()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, red);
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        QVERIFY(!f.state->orders().isEmpty());
+        f.store.server.on("POST", setStatusPath, FakeReply::envelopeError(status, QStringLiteral("Not now")));
+        QVERIFY(!await(f.state->setOrderStatus(f.state->orders().first(), OrderStatus::complete)).ok());
+        QCOMPARE(f.state->hasError(), red);
     }
 
     void withoutAgentNothingIsPrintedButOrderCompletes()

@@ -277,7 +277,8 @@ private Q_SLOTS:
         f.screen.flush();
         f.store.server.release(0, FakeReply::envelope({{"id", "o-9"}, {"number", 9}}));
         QTRY_VERIFY(f.dialogOpen("placedDialog"));
-        QCOMPARE(f.screen.find(s("placedTitle"))->property("text").toString(), s("Order placed #9"));
+        QCOMPARE(f.screen.find(s("placedTitle"))->property("text").toString(),
+                 s("Order placed #9 — unpaid, payment link pending"));
         // A second order would have been sent before the answer above went back, and held.
         QCOMPARE(f.store.orderPosts(), 1);
         const Json posted = f.store.server.requestsTo(createOrderPath).first().json();

@@ -250,8 +250,13 @@ private Q_SLOTS:
         QVERIFY(c.cart().isEmpty());
         QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket"), s("Receipt58m")}));
         QVERIFY(c.payRequests().isEmpty());
+        // Behind the confirmation the emptied basket shows no figures ("Total £0.00", the change).
+        QVERIFY(!c.screen.isShown(s("checkoutTotal")));
+        QVERIFY(!c.screen.isShown(s("changeRowValue")));
 
-        QVERIFY(c.screen.tap(s("placedClose")));
+        // Enter closes it, and the checkout with it.
+        QTest::keyClick(c.screen.window(), Qt::Key_Return);
+        QVERIFY(c.dialogClosed("placedDialog"));
         QTRY_VERIFY(!c.isOpen());
         QVERIFY(c.screen.isShown(s("homeShell")));
     }
@@ -600,6 +605,9 @@ private Q_SLOTS:
         QTRY_VERIFY(c.dialogOpen("placedDialog"));
         QVERIFY(c.dialogClosed("manualCardDialog"));
         QVERIFY(!c.screen.isShown(s("placedChange")));
+        // Confirmed as what it is: not paid yet.
+        QCOMPARE(c.text("placedTitle"),
+                 s("Order placed #%1 — unpaid, payment link pending").arg(c.lastOrder().number));
         QCOMPARE(c.lastOrder().paymentMethod, s("Unpaid")); // how the demo source lists unpaid orders
         QVERIFY(c.payRequests().isEmpty());
         // Unpaid: the kitchen ticket only.

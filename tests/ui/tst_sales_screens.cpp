@@ -589,6 +589,31 @@ private Q_SLOTS:
         QVERIFY(cart.isEmpty());
     }
 
+    // On a phone the checkout opens from the basket sheet. Once its order is placed and confirmed
+    // the sheet is gone too, and the very next tap already reaches the menu.
+    void sheetClosesOnceItsOrderIsPlaced()
+    {
+        ScreenFixture screen(QSize(480, 860));
+        screen.startDemo();
+        Cart &cart = screen.state().cart();
+        QVERIFY(screen.tap(QStringLiteral("chip_sides")));
+        QVERIFY(screen.tap(QStringLiteral("product_chips")));
+        QVERIFY(screen.tap(QStringLiteral("basketBar")));
+        QTRY_VERIFY(sheetIsUp(screen) && screen.isAtRest(QStringLiteral("orderPayButton")));
+        QVERIFY(screen.tap(QStringLiteral("orderPayButton")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("methodCash")));
+        QVERIFY(screen.tap(QStringLiteral("methodCash")));
+        QVERIFY(screen.tap(QStringLiteral("payButton")));
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("placedDialog")));
+        QVERIFY(cart.isEmpty());
+
+        QVERIFY(screen.tap(QStringLiteral("placedClose")));
+        QVERIFY(!screen.find(QStringLiteral("checkoutPage")));
+        QVERIFY(screen.tap(QStringLiteral("product_chips")));
+        QCOMPARE(cart.lines().size(), 1);
+        QTRY_VERIFY(!screen.find(QStringLiteral("sheetBasketPanel")));
+    }
+
     void tabsKeepTheSearchAndCategory()
     {
         ScreenFixture screen;

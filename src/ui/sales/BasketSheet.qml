@@ -24,6 +24,14 @@ Item {
         state = ""
     }
 
+    // Gone at once, without sliding down: for a sheet hidden under a page that is closing, so the
+    // first tap on the screen below reaches it.
+    function closeNow() {
+        slide.enabled = false
+        state = ""
+        slide.enabled = true
+    }
+
     objectName: "basketSheet"
     anchors.fill: parent
     z: 100
@@ -117,6 +125,7 @@ Item {
     }
 
     transitions: Transition {
+        id: slide
         NumberAnimation { properties: "opacity,y"; duration: 220; easing.type: Easing.OutCubic }
     }
 }

@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Olvento
 
 // Takes the payment for the basket and places the order. Opened with pushPage(component, {}); reads
-// the basket itself and closes itself with popPage() once the order is placed.
+// the basket itself and closes itself with popPage("placed") once the order is placed (undefined
+// when left without one).
 PageScaffold {
     id: page
 
@@ -67,6 +68,7 @@ PageScaffold {
 
         RowLayout {
             spacing: 12
+            visible: !checkout.finished
 
             Label {
                 objectName: "checkoutTotal"
@@ -105,6 +107,9 @@ PageScaffold {
     Loader {
         anchors.fill: parent
         anchors.margins: 8
+        // Once the order is placed its basket is empty: no "Total £0.00" with the change of the sale
+        // behind the confirmation.
+        visible: !checkout.finished
         sourceComponent: page.wide ? twoColumns : oneColumn
     }
 
@@ -591,7 +596,11 @@ PageScaffold {
         width: Math.min(380, parent ? parent.width - 24 : 380)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onClosed: page.close(undefined)
+        // Gone at once, and the checkout with it: the next tap belongs to the next sale.
+        exit: null
+        onClosed: ApplicationWindow.window.popPageNow("placed")
+        // Enter closes it, as the Close button would.
+        onOpened: placedClose.forceActiveFocus()
 
         header: Column {
             topPadding: 24
@@ -599,9 +608,9 @@ PageScaffold {
 
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: placedDialog.queued ? "schedule_send" : "check_circle"
+                name: placedDialog.queued ? "schedule_send" : checkout.placedUnpaid ? "link" : "check_circle"
                 size: 64
-                color: placedDialog.queued ? Theme.orange : Theme.green
+                color: placedDialog.queued || checkout.placedUnpaid ? Theme.orange : Theme.green
             }
             Label {
                 objectName: "placedTitle"
@@ -612,7 +621,9 @@ PageScaffold {
                 rightPadding: 16
                 text: placedDialog.queued
                       ? Tr.t("Order %1 waits: it will be sent when the server can be reached.", Tr.revision).arg(placedDialog.number)
-                      : Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
+                      : checkout.placedUnpaid
+                        ? Tr.t("Order placed #%1 — unpaid, payment link pending", Tr.revision).arg(placedDialog.number)
+                        : Tr.t("Order placed", Tr.revision) + " #" + placedDialog.number
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 color: Theme.textDark
@@ -634,11 +645,14 @@ PageScaffold {
             alignment: Qt.AlignRight
 
             Button {
+                id: placedClose
                 objectName: "placedClose"
                 Accessible.onPressAction: clicked()
                 flat: true
                 text: Tr.t("Close", Tr.revision)
                 onClicked: placedDialog.close()
+                Keys.onReturnPressed: placedDialog.close()
+                Keys.onEnterPressed: placedDialog.close()
             }
         }
     }

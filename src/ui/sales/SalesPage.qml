@@ -17,7 +17,12 @@ Item {
     readonly property bool wide: salesModel.isWide(width)
 
     function openCheckout() {
-        ApplicationWindow.window.pushPage(checkoutPage, {})
+        // On a phone the checkout is opened from the basket sheet: once its order is placed the
+        // sheet has nothing left to show.
+        ApplicationWindow.window.pushPage(checkoutPage, {}, result => {
+            if (result === "placed")
+                sheet.closeNow()
+        })
     }
 
     function openDetails(productId, service) {

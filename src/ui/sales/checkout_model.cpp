@@ -370,6 +370,7 @@ void CheckoutModel::_place(bool paid, const QString &paymentText, double change,
         _onFailed(QStringLiteral("No session is open"));
         return;
     }
+    _placingPaid = paid;
     runTask(
         this, approval ? _commands->placeApprovedOrder(*approval) : _commands->placeOrder(paid, paymentText),
         [this, change](const QString &number) { _onPlaced(number, change); },
@@ -423,6 +424,8 @@ QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPoin
                                              std::optional<qint64> approval)
 {
     QString number;
+    if (self)
+        self->_placingPaid = paid;
     try {
         if (!commands)
             throw std::runtime_error("No session is open");
@@ -486,6 +489,7 @@ void CheckoutModel::_placeShares(double change)
         _onFailed(QStringLiteral("No session is open"));
         return;
     }
+    _placingPaid = true;
     runTask(
         this, _commands->placeShares(), [this, change](const QString &number) { _onPlaced(number, change); },
         [this](const QString &message) { _onFailed(message); });
@@ -496,6 +500,8 @@ void CheckoutModel::_onPlaced(const QString &number, double change)
     _approvedAmount.reset();
     _approvalEntry.reset();
     _busy = false;
+    _finished = true;
+    _placedUnpaid = !_placingPaid;
     Q_EMIT changed();
     Q_EMIT placed(number, change, money(change), JournalEntry::isLocalReference(number));
 }

@@ -62,6 +62,11 @@ class CheckoutModel : public QObject
     Q_PROPERTY(QVariantList collectedShares READ collectedShares NOTIFY changed)
     // Some share was taken: the number of shares can no longer change.
     Q_PROPERTY(bool sharesLocked READ sharesLocked NOTIFY changed)
+    // The order is placed: the screen has nothing left to take, and shows no figures of a basket
+    // that is already empty behind its confirmation.
+    Q_PROPERTY(bool finished READ finished NOTIFY changed)
+    // The placed order waits for its payment link: confirmed as unpaid, not with the paid look.
+    Q_PROPERTY(bool placedUnpaid READ placedUnpaid NOTIFY changed)
 
 public:
     explicit CheckoutModel(QObject *parent = nullptr);
@@ -108,6 +113,9 @@ public:
     bool sharesLocked() const;
 
     // The amount keys.
+    bool finished() const { return _finished; }
+    bool placedUnpaid() const { return _placedUnpaid; }
+
     Q_INVOKABLE void addCash(double amount);
     Q_INVOKABLE void exact();
     Q_INVOKABLE void divide(int parts);
@@ -177,6 +185,10 @@ private:
     double _cashGiven = 0;
     int _parts = 1;
     bool _busy = false;
+    bool _finished = false;
+    bool _placedUnpaid = false;
+    // Whether the order being placed is placed as paid.
+    bool _placingPaid = true;
     // A payment waiting for the operator's answer about the card machine: the amount asked for.
     std::optional<double> _manual;
     // The amount of a card payment that was approved and whose order is not placed yet.
