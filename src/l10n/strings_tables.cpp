@@ -244,6 +244,10 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("Order #%1"), QStringLiteral("سفارش #%1")},
         {QStringLiteral("Order placed #%1 — unpaid, payment link pending"),
          QStringLiteral("سفارش #%1 ثبت شد — پرداخت\u200Cنشده، در انتظار لینک پرداخت")},
+        {QStringLiteral("No results"), QStringLiteral("نتیجه\u200Cای یافت نشد")},
+        {QStringLiteral("Clear search"), QStringLiteral("پاک کردن جستجو")},
+        {QStringLiteral("Clear the basket?"), QStringLiteral("سبد خالی شود؟")},
+        {QStringLiteral("Every line of the basket is removed."), QStringLiteral("همه ردیف\u200Cهای سبد حذف می\u200Cشوند.")},
     };
     return rows;
 }
@@ -476,6 +480,10 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("Order #%1"), QStringLiteral("الطلب #%1")},
         {QStringLiteral("Order placed #%1 — unpaid, payment link pending"),
          QStringLiteral("تم تقديم الطلب #%1 — غير مدفوع، رابط الدفع قيد الانتظار")},
+        {QStringLiteral("No results"), QStringLiteral("لا توجد نتائج")},
+        {QStringLiteral("Clear search"), QStringLiteral("مسح البحث")},
+        {QStringLiteral("Clear the basket?"), QStringLiteral("إفراغ السلة؟")},
+        {QStringLiteral("Every line of the basket is removed."), QStringLiteral("تُحذف كل بنود السلة.")},
     };
     return rows;
 }

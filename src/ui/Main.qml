@@ -75,9 +75,11 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.textDark
 
-    // Theme changes fade over 200 ms rather than jumping.
+    // Theme changes fade over 200 ms rather than jumping. The toolkit's accent (dialog buttons,
+    // switches, focus lines) is the brand's main colour, as in current material design, where the
+    // secondary colour is kept for the few places that show it on purpose.
     property color primaryShade: Theme.primary
-    property color accentShade: Theme.secondary
+    property color accentShade: Theme.primary
     Behavior on primaryShade { ColorAnimation { duration: 200 } }
     Behavior on accentShade { ColorAnimation { duration: 200 } }
 

@@ -147,6 +147,15 @@ public:
     static QColor barCounter() { return QColor::fromRgba(0xFF8D6E63); }
     static QColor barCounterText() { return QColor::fromRgba(0xFF6D4C41); }
 
+    // The contrast ratio of two opaque colours, from 1 (the same) to 21 (black on white).
+    static double contrast(const QColor &a, const QColor &b);
+    // The pale fill of an unselected pill of `colour`: a light tint of it on white.
+    static QColor pillFill(const QColor &colour);
+    // The text on that fill: `colour` itself when it reads well enough (4.5 : 1), otherwise the
+    // lightest darker shade of it that does, so a pale brand or add-on colour stays legible.
+    static QColor pillInk(const QColor &colour);
+    Q_INVOKABLE QColor readablePillInk(const QColor &colour) const { return pillInk(colour); }
+
 Q_SIGNALS:
     void changed();
 

@@ -160,8 +160,9 @@ bool ScreenFixture::isShown(const QString &objectName) const
     QQuickItem *target = item(objectName);
     if (!target)
         return false;
+    // A fully transparent item is drawn as nothing, even where it keeps its room in a layout.
     for (QQuickItem *each = target; each; each = each->parentItem()) {
-        if (!each->isVisible())
+        if (!each->isVisible() || each->opacity() <= 0)
             return false;
     }
     return target->width() > 0 && target->height() > 0;

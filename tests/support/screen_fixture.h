@@ -44,7 +44,7 @@ public:
     // through the objects declared inside items. Null when there is none.
     QObject *find(const QString &objectName) const;
     QQuickItem *item(const QString &objectName) const;
-    // True when the item exists and it and all its ancestors are visible.
+    // True when the item exists and it and all its ancestors are visible and not fully transparent.
     bool isShown(const QString &objectName) const;
     // True when the item is shown and nothing is moving it: no page is sliding in or out, and the
     // popup or side panel holding it, if any, has finished opening.

@@ -601,16 +601,17 @@ private Q_SLOTS:
         const QStringList order{s("languageButton"), s("organisationField"), s("userNameField"),
                                 s("passwordField"),  s("signInButton"),      s("demoButton"),
                                 s("serverLine")};
-        // Nothing has the keyboard at first; the first Tab starts at the top.
-        QTest::keyClick(window, Qt::Key_Tab);
-        QCOMPARE(focusedName(window), order.first());
+        // The keyboard starts in the first field to fill (the organisation is remembered); Tab goes
+        // round from there, Backtab back.
+        const qsizetype start = order.indexOf(s("userNameField"));
+        QTRY_COMPARE(focusedName(window), order.at(start));
         for (qsizetype i = 1; i <= order.size(); ++i) {
             QTest::keyClick(window, Qt::Key_Tab);
-            QCOMPARE(focusedName(window), order.at(i % order.size()));
+            QCOMPARE(focusedName(window), order.at((start + i) % order.size()));
         }
-        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        for (qsizetype i = 1; i <= order.size(); ++i) {
             QTest::keyClick(window, Qt::Key_Backtab);
-            QCOMPARE(focusedName(window), order.at(i));
+            QCOMPARE(focusedName(window), order.at((start - i + order.size()) % order.size()));
         }
     }
 

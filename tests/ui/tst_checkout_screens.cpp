@@ -448,6 +448,7 @@ private Q_SLOTS:
         c.open();
         QVERIFY(c.screen.tap(s("divideNKey")));
         QTRY_VERIFY(c.dialogOpen("sharesDialog"));
+        QCOMPARE(c.screen.find(s("sharesDialog"))->property("title").toString(), s("Divide / N"));
         QVERIFY(c.screen.tap(s("sharesSave")));
         QTRY_VERIFY(c.dialogClosed("sharesDialog"));
         QCOMPARE(c.text("perPersonRowValue"), s("£4.16"));

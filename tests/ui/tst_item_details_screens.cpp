@@ -1,6 +1,7 @@
 #include "support/screen_fixture.h"
 
 #include <QJSValue>
+#include <QMap>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +72,23 @@ bool highlighted(const ScreenFixture &screen, const QString &panel)
     return object && object->property("highlighted").toBool();
 }
 
+// Where every size and add-on pill of the page stands, by name.
+void collectPills(QQuickItem *item, QMap<QString, QRectF> &pills)
+{
+    const QString name = item->objectName();
+    if ((name.startsWith(s("addon_")) || name.startsWith(s("size_"))) && item->inherits("QQuickAbstractButton"))
+        pills.insert(name, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    for (QQuickItem *child : item->childItems())
+        collectPills(child, pills);
+}
+
+QMap<QString, QRectF> pillPlaces(const ScreenFixture &screen)
+{
+    QMap<QString, QRectF> pills;
+    collectPills(screen.window()->contentItem(), pills);
+    return pills;
+}
+
 const ItemSelection *selectionIn(const QVariant &result)
 {
     if (result.metaType() != QMetaType::fromType<ItemSelection>())
@@ -134,6 +152,35 @@ private Q_SLOTS:
         QCOMPARE(selection->note, s("well done"));
         // Adding to the basket is the sales screen's part.
         QVERIFY(screen.state().cart().isEmpty());
+    }
+
+    // Selecting a pill, one with quantity controls included, moves no pill: the next tap lands
+    // where the finger expects it.
+    void selectingMovesNoPill_data()
+    {
+        QTest::addColumn<QSize>("size");
+        // A phone's width (where pills wrap most), tall enough to show every group without scrolling.
+        QTest::addRow("phone width") << QSize(480, 1800);
+        QTest::addRow("wide") << QSize(1280, 1000);
+    }
+
+    void selectingMovesNoPill()
+    {
+        QFETCH(QSize, size);
+        ScreenFixture screen(size);
+        screen.startDemo();
+        PageResults results;
+        QVERIFY(openDetails(screen, results, s("margherita"), ServiceType::collection));
+        const QMap<QString, QRectF> before = pillPlaces(screen);
+        QVERIFY(before.contains(s("addon_dips_dgarlic")));
+        QVERIFY(before.contains(s("size_l")));
+        for (const char *tap : {"addon_dips_dgarlicLabel", "addon_toppings_pepperoniLabel", "size_lLabel",
+                                "addon_base_stuffedLabel", "addon_dips_dbbqLabel"}) {
+            QVERIFY2(screen.tap(s(tap)), tap);
+            QCOMPARE(pillPlaces(screen), before);
+        }
+        QVERIFY(selected(screen, s("addon_dips_dbbq")));
+        QVERIFY(screen.isShown(s("addon_dips_dbbqPlus")));
     }
 
     void cancelAndBackCloseWithoutResult_data()

@@ -45,6 +45,8 @@ private Q_SLOTS:
         QCOMPARE(screen.find(QStringLiteral("organisationField"))->property("text").toString(),
                  screen.config().tenancyName());
         QVERIFY(screen.isShown(QStringLiteral("serverLine")));
+        // The organisation is known: typing starts with the user name.
+        QTRY_VERIFY(screen.item(QStringLiteral("userNameField"))->hasActiveFocus());
     }
 
     void failedSignInShowsErrorAndKeepsOrganisation()

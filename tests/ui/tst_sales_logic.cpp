@@ -142,12 +142,18 @@ private Q_SLOTS:
             << QStringLiteral("sides") << QString()
             << QStringList{QStringLiteral("chips"), QStringLiteral("bread"), QStringLiteral("spiz")};
         QTest::addRow("a category without products") << QStringLiteral("empty") << QString() << QStringList{};
+        // "Pepperoni" is found through its category, "Pizzas".
         QTest::addRow("search ignores the category, any case")
             << QStringLiteral("empty") << QStringLiteral("piz")
-            << QStringList{QStringLiteral("marg"), QStringLiteral("bread"), QStringLiteral("spiz")};
+            << QStringList{QStringLiteral("marg"), QStringLiteral("bread"), QStringLiteral("pep"), QStringLiteral("spiz")};
         QTest::addRow("upper-case query")
             << QStringLiteral("pizza") << QStringLiteral("PIZ")
-            << QStringList{QStringLiteral("marg"), QStringLiteral("bread"), QStringLiteral("spiz")};
+            << QStringList{QStringLiteral("marg"), QStringLiteral("bread"), QStringLiteral("pep"), QStringLiteral("spiz")};
+        QTest::addRow("category name only")
+            << QStringLiteral("pizza") << QStringLiteral("side")
+            << QStringList{QStringLiteral("chips"), QStringLiteral("bread"), QStringLiteral("spiz")};
+        QTest::addRow("a category without products finds nothing")
+            << QStringLiteral("pizza") << QStringLiteral("nothing") << QStringList{};
         QTest::addRow("no match") << QStringLiteral("pizza") << QStringLiteral("xyz") << QStringList{};
         QTest::addRow("a blank is a real query")
             << QStringLiteral("sides") << QStringLiteral(" ")

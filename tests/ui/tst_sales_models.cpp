@@ -228,10 +228,12 @@ private Q_SLOTS:
         QCOMPARE(f.sales.view(), SalesModel::View::Menu);
         QCOMPARE(f.sales.categories().size(), DemoData::catalog().categories.size());
         QCOMPARE(f.sales.currentCategoryId(), QStringLiteral("pizza"));
-        QCOMPARE(f.shownIds().size(), 6);
+        const QStringList pizzas = f.shownIds();
+        QCOMPARE(pizzas.size(), 6);
 
+        // The pizzas by their category's name, the meal deal by its own.
         f.sales.setQuery(QStringLiteral("PIZ"));
-        QCOMPARE(f.shownIds(), (QStringList{QStringLiteral("pizzadeal")}));
+        QCOMPARE(f.shownIds(), pizzas + QStringList{QStringLiteral("pizzadeal")});
         f.sales.setQuery(QStringLiteral("chi"));
         QCOMPARE(f.shownIds(), (QStringList{QStringLiteral("bbqchicken"), QStringLiteral("chickenfillet"),
                                             QStringLiteral("chickenshish"), QStringLiteral("chips"),

@@ -211,8 +211,10 @@ private Q_SLOTS:
         screen.flush();
         QObject *model = screen.find(QStringLiteral("salesModel"));
         QCOMPARE(model->property("query").toString(), QStringLiteral("piZ"));
+        // By its name (a meal deal) and by its category's name (the pizzas).
         QVERIFY(screen.isShown(QStringLiteral("product_pizzadeal")));
-        QVERIFY(!screen.isShown(QStringLiteral("product_margherita")));
+        QVERIFY(screen.isShown(QStringLiteral("product_margherita")));
+        QVERIFY(!screen.isShown(QStringLiteral("product_chips")));
 
         // Wide layout: a category ends the search, in the field too.
         QVERIFY(screen.tap(QStringLiteral("category_hot")));
@@ -228,6 +230,36 @@ private Q_SLOTS:
         QCOMPARE(model->property("query").toString(), QStringLiteral("cof"));
         QVERIFY(screen.isShown(QStringLiteral("product_coffee")));
         QVERIFY(!screen.isShown(QStringLiteral("product_latte")));
+    }
+
+    // A search that finds nothing says so, and ends with the clear button or Escape.
+    void searchFindsNothingThenClears()
+    {
+        ScreenFixture screen;
+        screen.startDemo();
+        QObject *model = screen.find(QStringLiteral("salesModel"));
+        QVERIFY(!screen.isShown(QStringLiteral("salesSearchClear")));
+        QVERIFY(screen.tap(QStringLiteral("salesSearch")));
+        typeText(screen.window(), QStringLiteral("zzq"));
+        screen.flush();
+        QVERIFY(screen.isShown(QStringLiteral("productsEmpty")));
+        QCOMPARE(screen.find(QStringLiteral("productsEmpty"))->property("message").toString(),
+                 QStringLiteral("No results"));
+
+        QVERIFY(screen.tap(QStringLiteral("salesSearchClear")));
+        QCOMPARE(model->property("query").toString(), QString());
+        QCOMPARE(screen.item(QStringLiteral("salesSearch"))->property("text").toString(), QString());
+        QVERIFY(!screen.isShown(QStringLiteral("productsEmpty")));
+        QVERIFY(!screen.isShown(QStringLiteral("salesSearchClear")));
+
+        QVERIFY(screen.tap(QStringLiteral("salesSearch")));
+        typeText(screen.window(), QStringLiteral("cof"));
+        screen.flush();
+        QVERIFY(screen.isShown(QStringLiteral("salesSearchClear")));
+        QTest::keyClick(screen.window(), Qt::Key_Escape);
+        screen.flush();
+        QCOMPARE(model->property("query").toString(), QString());
+        QCOMPARE(screen.item(QStringLiteral("salesSearch"))->property("text").toString(), QString());
     }
 
     void narrowChipKeepsTheSearch()
@@ -378,7 +410,17 @@ private Q_SLOTS:
         screen.flush();
         QCOMPARE(cart.lineCount(), 1);
 
+        // Clearing asks first; "Cancel" keeps the basket.
         QVERIFY(screen.tap(QStringLiteral("adjust_clear")));
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("clearBasketDialog")));
+        QCOMPARE(screen.find(QStringLiteral("clearBasketDialog"))->property("title").toString(),
+                 QStringLiteral("Clear the basket?"));
+        QVERIFY(screen.tap(QStringLiteral("clearBasketCancel")));
+        QTRY_VERIFY(screen.isClosed(QStringLiteral("clearBasketDialog")));
+        QCOMPARE(cart.lineCount(), 1);
+        QVERIFY(screen.tap(QStringLiteral("adjust_clear")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("clearBasketConfirm")));
+        QVERIFY(screen.tap(QStringLiteral("clearBasketConfirm")));
         QVERIFY(cart.isEmpty());
     }
 
@@ -492,6 +534,10 @@ private Q_SLOTS:
         QVERIFY(screen.tap(QStringLiteral("noteSave")));
         QCOMPARE(cart.note(), QStringLiteral("Ring twice "));
         QTRY_VERIFY(!screen.find(QStringLiteral("noteDialog")));
+        // Saved, the note shows in the basket.
+        QVERIFY(screen.isShown(QStringLiteral("basketNote")));
+        QCOMPARE(screen.item(QStringLiteral("basketNote"))->property("text").toString(),
+                 QStringLiteral("📝 Ring twice "));
 
         // Closed another way: unchanged.
         QVERIFY(screen.tap(QStringLiteral("adjust_note")));
@@ -537,11 +583,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.find(QStringLiteral("customerEditor")));
         QCOMPARE(cart.customerName(), QString());
 
+        // Opened, the first field has the keyboard; Escape closes without saving, Enter saves.
+        QVERIFY(screen.tap(QStringLiteral("customerButton")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
+        QTRY_VERIFY(screen.item(QStringLiteral("customerPhone"))->hasActiveFocus());
+        typeText(screen.window(), QStringLiteral("1"));
+        QTest::keyClick(screen.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!screen.find(QStringLiteral("customerEditor")));
+        QCOMPARE(cart.phone(), QStringLiteral(" 0770 "));
+
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
         QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
         QVERIFY(screen.tap(QStringLiteral("customerName")));
         typeText(screen.window(), QStringLiteral("Ana"));
-        QVERIFY(screen.tap(QStringLiteral("customerSave")));
+        QTest::keyClick(screen.window(), Qt::Key_Return);
         QTRY_COMPARE(cart.customerName(), QStringLiteral("Ana"));
         QCOMPARE(icon->property("color").value<QColor>(), screen.config().brand().primaryColor);
         QCOMPARE(screen.item(QStringLiteral("customerLine"))->property("text").toString(),

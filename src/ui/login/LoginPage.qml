@@ -16,7 +16,18 @@ Page {
         dialog.open()
     }
 
+    // Typing starts in the first field still to fill: the organisation is usually remembered.
+    function focusFirstEmpty() {
+        if (organisation.text === "")
+            organisation.forceActiveFocus()
+        else if (userName.text === "")
+            userName.forceActiveFocus()
+        else
+            password.forceActiveFocus()
+    }
+
     objectName: "loginPage"
+    Component.onCompleted: focusFirstEmpty()
     // Qt Quick Controls announce a page as a page tab; it needs a name like any tab.
     Accessible.name: Tr.t("Sign in", Tr.revision)
 

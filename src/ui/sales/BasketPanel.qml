@@ -126,6 +126,23 @@ Panel {
             elide: Text.ElideRight
         }
 
+        Label {
+            objectName: "basketNote"
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            Layout.bottomMargin: 6
+            visible: text !== ""
+            text: panel.basket.noteLine
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            color: Theme.blueGrey
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+
         Divider {}
 
         Item {
@@ -166,7 +183,8 @@ Panel {
             onDiscount: panel.askAmount(BasketModel.Discount)
             onTips: panel.askAmount(BasketModel.Tips)
             onNote: panel.editNote()
-            onClear: panel.basket.clear()
+            // A whole basket is too much to lose to a stray tap: asked first.
+            onClear: if (!panel.basket.isEmpty) clearDialog.open()
         }
 
         ColumnLayout {
@@ -251,5 +269,47 @@ Panel {
         Layout.fillWidth: true
         Layout.preferredHeight: 1
         color: Theme.divider
+    }
+
+    Dialog {
+        id: clearDialog
+
+        objectName: "clearBasketDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(380, parent ? parent.width - 24 : 380)
+        modal: true
+        title: Tr.t("Clear the basket?", Tr.revision)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: Tr.t("Every line of the basket is removed.", Tr.revision)
+            color: Theme.textMedium
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+
+            Button {
+                objectName: "clearBasketCancel"
+                Accessible.onPressAction: clicked()
+                flat: true
+                text: Tr.t("Cancel", Tr.revision)
+                onClicked: clearDialog.close()
+            }
+            Button {
+                objectName: "clearBasketConfirm"
+                Accessible.onPressAction: clicked()
+                flat: true
+                Material.foreground: Theme.red
+                text: Tr.t("Clear Basket", Tr.revision)
+                onClicked: {
+                    panel.basket.clear()
+                    clearDialog.close()
+                }
+            }
+        }
     }
 }

@@ -472,6 +472,7 @@ PageScaffold {
         anchors.centerIn: parent
         width: Math.min(320, parent ? parent.width - 24 : 320)
         modal: true
+        title: Tr.t("Divide / N", Tr.revision)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onOpened: {
             sharesField.forceActiveFocus()

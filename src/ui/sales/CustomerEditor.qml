@@ -14,8 +14,19 @@ SidePanelScaffold {
     property string name
     property string address
 
+    function save() {
+        if (editor.panelHost)
+            editor.panelHost.finish({ name: nameField.text, phone: phoneField.text, address: addressField.text })
+    }
+
     objectName: "customerEditor"
     title: Tr.t("Customer", Tr.revision)
+
+    // Typing starts at once, in the first field.
+    Connections {
+        target: editor.panelHost
+        function onOpened() { phoneField.forceActiveFocus() }
+    }
 
     actions: [
         Button {
@@ -32,10 +43,7 @@ SidePanelScaffold {
             highlighted: true
             text: Tr.t("Save", Tr.revision)
             implicitHeight: 48
-            onClicked: {
-                if (editor.panelHost)
-                    editor.panelHost.finish({ name: nameField.text, phone: phoneField.text, address: addressField.text })
-            }
+            onClicked: editor.save()
         }
     ]
 
@@ -129,6 +137,8 @@ SidePanelScaffold {
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
         selectByMouse: true
+        // Enter saves, as "Save" does (the address takes Enter as a new line).
+        onAccepted: editor.save()
 
         background: Rectangle {
             radius: 10

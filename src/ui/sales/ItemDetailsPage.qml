@@ -241,6 +241,7 @@ PageScaffold {
                         qty: addonQty
                         selectedTextColor: "white"
                         showQty: group.modelData.multiple && selected
+                        reserveQty: group.modelData.multiple
                         onClicked: details.tap(group.index, index)
                         onQtyStep: delta => details.step(group.index, index, delta)
                     }

@@ -13,19 +13,22 @@ AbstractButton {
     property color color
     property color selectedTextColor: "white"
     property bool showQty: false
+    // The pill is one of a group that counts quantities: the room of the quantity controls is kept
+    // while it is off too, so selecting it moves none of its neighbours.
+    property bool reserveQty: false
     property int qty: 0
     // Set by the screen to give the parts stable names for tests ("<key>Label", "<key>Minus", ...).
     property string key
 
     signal qtyStep(int delta)
 
-    readonly property color inkColor: selected ? selectedTextColor
-                                               : Qt.rgba(color.r, color.g, color.b, 0.95)
+    // Unselected, the pill's own colour on its pale fill, darkened where it would not read.
+    readonly property color inkColor: selected ? selectedTextColor : Theme.readablePillInk(color)
 
     implicitHeight: 48
     implicitWidth: row.implicitWidth + leftPadding + rightPadding
     leftPadding: 12
-    rightPadding: showQty ? 2 : 16
+    rightPadding: showQty || reserveQty ? 2 : 16
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
     Accessible.description: priceText
@@ -60,9 +63,17 @@ AbstractButton {
                 size: 18
                 color: pill.inkColor
             }
+            // Bold when selected, yet as wide either way: the label takes the wider of the two.
+            TextMetrics {
+                id: boldLabel
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                text: pill.label
+            }
             Label {
                 objectName: pill.key + "Label"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.ceil(Math.max(implicitWidth, boldLabel.advanceWidth))
                 text: pill.label
                 color: pill.inkColor
                 font.pixelSize: 15
@@ -79,9 +90,12 @@ AbstractButton {
                 // The white box is drawn narrower than the buttons on it, so each button keeps a
                 // 48 × 48 touch target without making the pill much wider.
                 anchors.verticalCenter: parent.verticalCenter
-                visible: pill.showQty
+                visible: pill.showQty || pill.reserveQty
                 width: qtyRow.width - 2 * 8
                 height: 48
+                // Kept in the layout while the pill is off, but neither seen, tapped nor announced.
+                opacity: pill.showQty ? 1 : 0
+                enabled: pill.showQty
 
                 Rectangle {
                     anchors.fill: parent
@@ -97,6 +111,7 @@ AbstractButton {
                     QtyButton {
                         objectName: pill.key + "Minus"
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.ignored: !pill.showQty
                         // A tap leaves the focus where it was; Tab still reaches the buttons.
                         focusPolicy: Qt.TabFocus
                         step: -1
@@ -116,6 +131,7 @@ AbstractButton {
                     QtyButton {
                         objectName: pill.key + "Plus"
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.ignored: !pill.showQty
                         // A tap leaves the focus where it was; Tab still reaches the buttons.
                         focusPolicy: Qt.TabFocus
                         step: 1

@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         visible: root.sales.products.count === 0
         iconName: "fastfood"
-        message: Tr.t("No items yet", Tr.revision)
+        message: root.sales.query !== "" ? Tr.t("No results", Tr.revision) : Tr.t("No items yet", Tr.revision)
     }
 
     Panel {

@@ -104,8 +104,8 @@ Panel {
             // Follows the filter, so a category choice that ends the search empties the field too.
             text: bar.sales.query
             placeholderText: Tr.t("Search", Tr.revision)
-            leftPadding: mirrored ? 10 : 38
-            rightPadding: mirrored ? 38 : 10
+            leftPadding: mirrored ? (clearSearch.visible ? 40 : 10) : 38
+            rightPadding: mirrored ? 38 : (clearSearch.visible ? 40 : 10)
             topPadding: 0
             bottomPadding: 0
             verticalAlignment: TextInput.AlignVCenter
@@ -113,6 +113,11 @@ Panel {
             inputMethodHints: Qt.ImhNoPredictiveText
             onTextEdited: bar.sales.query = text
             Accessible.name: Tr.t("Search", Tr.revision)
+            // Escape ends a search, as the clear button does; without one it goes on to the screen.
+            Keys.onEscapePressed: event => {
+                event.accepted = text !== ""
+                bar.sales.query = ""
+            }
 
             background: Rectangle {
                 radius: 10
@@ -128,6 +133,26 @@ Panel {
                 name: "search"
                 size: 20
                 color: search.activeFocus ? search.Material.primary : Theme.grey
+            }
+
+            ToolButton {
+                id: clearSearch
+
+                objectName: "salesSearchClear"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 40
+                implicitHeight: 40
+                visible: search.text !== ""
+                focusPolicy: Qt.NoFocus
+                Accessible.name: Tr.t("Clear search", Tr.revision)
+                Accessible.onPressAction: clicked()
+                contentItem: MaterialIcon {
+                    name: "close"
+                    size: 18
+                    color: Theme.grey
+                }
+                onClicked: bar.sales.query = ""
             }
         }
     }

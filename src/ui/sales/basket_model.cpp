@@ -118,6 +118,12 @@ QString BasketModel::tableText() const
     return _cart ? tableChipText(_cart->tableName()) : QString();
 }
 
+QString BasketModel::noteLine() const
+{
+    // The same mark as an item's note on its line.
+    return _cart && !_cart->note().trimmed().isEmpty() ? QStringLiteral("📝 ") + _cart->note() : QString();
+}
+
 QString BasketModel::customerLineText() const
 {
     return _cart ? customerLine(_cart->customerName(), _cart->phone(), _cart->address()) : QString();

@@ -69,6 +69,8 @@ class BasketModel : public QObject
     Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
     Q_PROPERTY(QString tableText READ tableText NOTIFY changed)
     Q_PROPERTY(QString customerLine READ customerLineText NOTIFY changed)
+    // "📝 " and the order's note once one is saved; empty without one.
+    Q_PROPERTY(QString noteLine READ noteLine NOTIFY changed)
     Q_PROPERTY(bool customerActive READ customerActive NOTIFY changed)
     // [{label, amount}] above the total; empty when only the total shows.
     Q_PROPERTY(QVariantList sumRows READ sumRowList NOTIFY changed)
@@ -99,6 +101,7 @@ public:
     bool hasTable() const;
     QString tableText() const;
     QString customerLineText() const;
+    QString noteLine() const;
     bool customerActive() const;
     QVariantList sumRowList() const;
     QString totalText() const;

@@ -3,6 +3,7 @@
 #include "l10n/strings.h"
 #include "ui/formats.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QVariantMap>
 #include <algorithm>
@@ -36,9 +37,15 @@ int productColumns(double gridWidth)
 MenuIndex::MenuIndex(Catalog catalog)
     : _catalog(std::move(catalog))
 {
+    QHash<QString, QString> categoryNames;
+    for (const Category &category : std::as_const(_catalog.categories))
+        categoryNames.insert(category.id, category.name.toLower());
     _lowerNames.reserve(_catalog.products.size());
-    for (const Product &product : std::as_const(_catalog.products))
+    _lowerCategoryNames.reserve(_catalog.products.size());
+    for (const Product &product : std::as_const(_catalog.products)) {
         _lowerNames.append(product.name.toLower());
+        _lowerCategoryNames.append(categoryNames.value(product.categoryId));
+    }
 }
 
 QString MenuIndex::currentCategoryId(const QString &selectedId) const
@@ -61,7 +68,7 @@ QList<int> MenuIndex::visible(const QString &categoryId, const QString &query) c
     if (!query.isEmpty()) {
         const QString needle = query.toLower();
         for (qsizetype i = 0; i < count; ++i) {
-            if (_lowerNames.at(i).contains(needle))
+            if (_lowerNames.at(i).contains(needle) || _lowerCategoryNames.at(i).contains(needle))
                 rows.append(static_cast<int>(i));
         }
         return rows;

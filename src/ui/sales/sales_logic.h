@@ -36,12 +36,15 @@ public:
     // when there are no categories.
     QString currentCategoryId(const QString &selectedId) const;
     // Positions in catalog().products, in catalogue order: with a query, every product whose name
-    // contains it (both lower-cased), whatever its category; without one, the category's products.
+    // or category name contains it (both lower-cased), whatever its category ("piz" finds the
+    // pizzas); without one, the category's products.
     QList<int> visible(const QString &categoryId, const QString &query) const;
 
 private:
     Catalog _catalog;
     QStringList _lowerNames;
+    // For each product, its category's name lower-cased (shared between the products of one).
+    QStringList _lowerCategoryNames;
 };
 
 // The price line of a product tile: "from " before the price of the first size when there is a
