@@ -128,6 +128,30 @@ bool CheckoutModel::sharesLocked() const
     return shares && !shares->collected.isEmpty();
 }
 
+bool CheckoutModel::canSplitByItem() const
+{
+    // While the card terminal has a share, dropping its collection would leave an approval with no
+    // share to record it against.
+    return _cart && _commands && !_cart->isEmpty() && !_busy && !sharesLocked() && !cardApproved();
+}
+
+bool CheckoutModel::startSplitByItem(ItemSplitModel *split)
+{
+    if (!split || !canSplitByItem())
+        return false;
+    const std::optional<QList<double>> amounts = split->shareAmounts();
+    if (!amounts)
+        return false;
+    // The split replaces any division made before: none of its shares was taken.
+    if (!_commands->dropShares())
+        return false;
+    _parts = 1;
+    _cashGiven = 0;
+    _commands->startShares(*amounts);
+    Q_EMIT changed();
+    return true;
+}
+
 bool CheckoutModel::leavingKeepsShares() const
 {
     return sharesLocked();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout_logic.h"
+#include "item_split_model.h"
 
 #include "agent/agent_client.h"
 #include "domain/cart.h"
@@ -62,6 +63,8 @@ class CheckoutModel : public QObject
     Q_PROPERTY(QVariantList collectedShares READ collectedShares NOTIFY changed)
     // Some share was taken: the number of shares can no longer change.
     Q_PROPERTY(bool sharesLocked READ sharesLocked NOTIFY changed)
+    // "Split by item" may start: a basket to split, no share taken and no payment under way.
+    Q_PROPERTY(bool canSplitByItem READ canSplitByItem NOTIFY changed)
 
 public:
     explicit CheckoutModel(QObject *parent = nullptr);
@@ -106,6 +109,7 @@ public:
     QString shareText() const;
     QVariantList collectedShares() const;
     bool sharesLocked() const;
+    bool canSplitByItem() const;
 
     // The amount keys.
     Q_INVOKABLE void addCash(double amount);
@@ -114,6 +118,9 @@ public:
     // The answer of the "Divide / N" dialog; anything but a whole number above 0 changes nothing.
     Q_INVOKABLE void divideByText(const QString &text);
     Q_INVOKABLE void clearAmounts();
+    // Collects the bill in the shares of a split by item, one a guest in guest order, as "Divide / N"
+    // collects equal ones. False (nothing changes) while the split is not complete or cannot start.
+    Q_INVOKABLE bool startSplitByItem(ItemSplitModel *split);
 
     // "Pay". Does nothing while a payment runs.
     Q_INVOKABLE void pay();
