@@ -1,5 +1,6 @@
 #include "l10n/strings.h"
 #include "state/app_state.h"
+#include "support/test_config.h"
 #include "support/test_support.h"
 #include "ui/sales/checkout_model.h"
 #include "ui/sales/item_split_model.h"
@@ -52,12 +53,7 @@ struct SessionFixture
 
     SessionFixture()
     {
-        Brand brand;
-        brand.id = QStringLiteral("olvento");
-        brand.displayName = QStringLiteral("Olvento POS");
-        brand.defaultApiBaseUrl = QStringLiteral("https://backoffice.invalid");
-        config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
-        config->setAgentUrl(QString());
+        config = offlineConfig(dir.filePath(QStringLiteral("settings.ini")));
         state = std::make_unique<AppState>(*config);
         state->setJournalFolder(dir.filePath(QStringLiteral("journal")));
         checkout.setCart(&state->cart());
@@ -288,6 +284,34 @@ private Q_SLOTS:
         QVERIFY(!f.checkout.startSplitByItem(&f.split));
         QCOMPARE(f.state->shares()->collected.size(), 1);
         QCOMPARE(f.checkout.shareText(), s("Share 2 of 2"));
+    }
+
+    // While a share is at the card machine, neither a new division nor a split by item nor "C" may
+    // drop its collection: the answer would find none and place the whole bill as paid for one share.
+    void nothingRedividesWhileAShareIsTaken()
+    {
+        SessionFixture f;
+        QVERIFY(f.startDemo());
+        fillBasket(f.state->cart()); // £15.00
+        f.assignToThree();
+        f.checkout.divide(2);
+        f.checkout.pay();
+        QVERIFY(f.checkout.awaitingManualCard());
+        QVERIFY(f.checkout.busy());
+        QVERIFY(!f.checkout.canSplitByItem());
+        QVERIFY(!f.checkout.startSplitByItem(&f.split));
+        f.checkout.divide(3);
+        f.checkout.clearAmounts();
+        QVERIFY(f.state->shares());
+        QCOMPARE(f.state->shares()->amounts, (QList<double>{7.5, 7.5}));
+
+        const int orders = static_cast<int>(f.state->orders().size());
+        f.checkout.answerManualCard(true);
+        QCOMPARE(f.state->shares()->collected.size(), 1);
+        QCOMPARE(f.state->shares()->collected.at(0).amount, 7.5);
+        QCOMPARE(f.checkout.shareText(), s("Share 2 of 2"));
+        QCOMPARE(static_cast<int>(f.state->orders().size()), orders);
+        QVERIFY(f.state->journal().entries({EntryState::placed}).isEmpty());
     }
 };
 

@@ -67,6 +67,17 @@ QString perPersonLabel(int parts)
     return QStringLiteral("Per person (÷") + QString::number(parts) + QLatin1Char(')');
 }
 
+QVariantMap checkoutLineRow(const CartLine &line)
+{
+    QString name = line.selection.product.name;
+    const QString size = line.sizeName();
+    if (!size.isEmpty())
+        name += QStringLiteral(" · ") + size;
+    return {{QStringLiteral("qty"), QString::number(line.qty) + QStringLiteral("×  ")},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("amount"), money(line.priced.unitPrice * line.qty)}};
+}
+
 std::optional<int> parseShares(const QString &text)
 {
     bool ok = false;

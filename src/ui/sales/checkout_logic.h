@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -23,6 +24,8 @@ Q_ENUM_NS(PayMethod)
 } // namespace Checkout
 
 using Checkout::PayMethod;
+
+struct CartLine;
 
 // From this window width on the screen shows two columns.
 inline constexpr double checkoutWideWidth = 900.0;
@@ -48,6 +51,10 @@ double changeShown(double cashGiven, double due);
 QString cashShortMessage(double cashGiven, double due);
 // "Per person (÷2)"; not translated.
 QString perPersonLabel(int parts);
+
+// A basket line as the checkout lists it: {qty: "2×  ", name: "Margherita · Large 14\"", amount:
+// "£21.00"}, the size after the product's name when it has one.
+QVariantMap checkoutLineRow(const CartLine &line);
 
 // The "Divide / N" answer as a number of shares: a whole number above 0, or none (the shares then
 // stay as they are).

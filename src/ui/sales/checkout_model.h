@@ -173,6 +173,8 @@ private:
     // After share `share` (its index) was taken: the next one is due, or the order is placed.
     void _afterShare(int share, double change);
     void _placeShares(double change);
+    // A share of the divided bill is being taken (at the card terminal, or asked about by hand).
+    bool _shareUnderWay() const { return _busy && split(); }
 
     QPointer<Cart> _cart;
     QPointer<AgentClient> _agent;

@@ -152,11 +152,6 @@ QVariantList ItemSplitModel::lines() const
         return rows;
     const QList<CartLine> &basket = _cart->lines();
     for (int line = 0; line < _split.lineCount() && line < basket.size(); ++line) {
-        const CartLine &cartLine = basket.at(line);
-        QString name = cartLine.selection.product.name;
-        const QString size = cartLine.sizeName();
-        if (!size.isEmpty())
-            name += QStringLiteral(" · ") + size;
         QStringList owners;
         for (int guest = 0; guest < _split.guestCount(); ++guest) {
             if (const int units = _split.assigned(line, guest))
@@ -165,12 +160,11 @@ QVariantList ItemSplitModel::lines() const
         const int left = _split.unassigned(line);
         if (left > 0)
             owners << Strings::t(QStringLiteral("%1 left")).arg(left);
-        rows.append(QVariantMap{{QStringLiteral("qty"), QString::number(cartLine.qty) + QStringLiteral("×  ")},
-                                {QStringLiteral("name"), name},
-                                {QStringLiteral("amount"), money(cartLine.priced.unitPrice * cartLine.qty)},
-                                {QStringLiteral("left"), left},
-                                {QStringLiteral("held"), _split.assigned(line, _selected)},
-                                {QStringLiteral("owners"), owners.join(QStringLiteral(" · "))}});
+        QVariantMap row = checkoutLineRow(basket.at(line));
+        row.insert(QStringLiteral("left"), left);
+        row.insert(QStringLiteral("held"), _split.assigned(line, _selected));
+        row.insert(QStringLiteral("owners"), owners.join(QStringLiteral(" · ")));
+        rows.append(row);
     }
     return rows;
 }
