@@ -180,6 +180,20 @@ const QList<QPair<QString, QString>> &farsiTable()
                         "share when it is opened again."),
          QStringLiteral("%1 از %2 سهم دریافت شده است (%3). این سهم\u200Cها حفظ می\u200Cشوند: با باز کردن دوباره\u200Cی "
                         "صفحه\u200Cی پرداخت، از سهم بعدی ادامه داده می\u200Cشود.")},
+        // A bill split by item: guests, the lines each had, and what is left to assign.
+        {QStringLiteral("Split by item"), QStringLiteral("تقسیم بر اساس اقلام")},
+        {QStringLiteral("Guest %1"), QStringLiteral("مهمان %1")},
+        {QStringLiteral("Add guest"), QStringLiteral("افزودن مهمان")},
+        {QStringLiteral("Remove guest"), QStringLiteral("حذف مهمان")},
+        {QStringLiteral("Tap items to give them to %1"), QStringLiteral("اقلام %1 را لمس کنید")},
+        {QStringLiteral("All to %1"), QStringLiteral("همه برای %1")},
+        {QStringLiteral("One back from %1"), QStringLiteral("یکی کمتر برای %1")},
+        {QStringLiteral("The rest to %1"), QStringLiteral("باقی\u200Cمانده برای %1")},
+        {QStringLiteral("Start"), QStringLiteral("شروع")},
+        {QStringLiteral("%1 left"), QStringLiteral("%1 مانده")},
+        {QStringLiteral("Left to assign: %1"), QStringLiteral("باقی\u200Cمانده برای تخصیص: %1")},
+        {QStringLiteral("%1 has nothing assigned"), QStringLiteral("به %1 چیزی تخصیص داده نشده است")},
+        {QStringLiteral("Everything is assigned"), QStringLiteral("همه\u200Cی اقلام تخصیص داده شد")},
         // The order queue: what each order in the journal waits for, and what the operator may do.
         {QStringLiteral("Paid, not placed yet"), QStringLiteral("پرداخت\u200Cشده، هنوز ثبت نشده")},
         {QStringLiteral("Waiting to be sent"), QStringLiteral("در انتظار ارسال")},
@@ -421,6 +435,20 @@ const QList<QPair<QString, QString>> &arabicTable()
                         "share when it is opened again."),
          QStringLiteral("تم تحصيل %1 من %2 حصص (%3). وهي محفوظة: يتابع الدفع بالحصة التالية عند فتح صفحة الدفع "
                         "مجدداً.")},
+        // A bill split by item: guests, the lines each had, and what is left to assign.
+        {QStringLiteral("Split by item"), QStringLiteral("التقسيم حسب الأصناف")},
+        {QStringLiteral("Guest %1"), QStringLiteral("الضيف %1")},
+        {QStringLiteral("Add guest"), QStringLiteral("إضافة ضيف")},
+        {QStringLiteral("Remove guest"), QStringLiteral("إزالة ضيف")},
+        {QStringLiteral("Tap items to give them to %1"), QStringLiteral("المس الأصناف لإعطائها إلى %1")},
+        {QStringLiteral("All to %1"), QStringLiteral("الكل إلى %1")},
+        {QStringLiteral("One back from %1"), QStringLiteral("استرجاع واحد من %1")},
+        {QStringLiteral("The rest to %1"), QStringLiteral("الباقي إلى %1")},
+        {QStringLiteral("Start"), QStringLiteral("ابدأ")},
+        {QStringLiteral("%1 left"), QStringLiteral("المتبقي %1")},
+        {QStringLiteral("Left to assign: %1"), QStringLiteral("المتبقي للتوزيع: %1")},
+        {QStringLiteral("%1 has nothing assigned"), QStringLiteral("لم يُخصص أي صنف إلى %1")},
+        {QStringLiteral("Everything is assigned"), QStringLiteral("تم توزيع كل الأصناف")},
         // The order queue: what each order in the journal waits for, and what the operator may do.
         {QStringLiteral("Paid, not placed yet"), QStringLiteral("مدفوع، لم يُقدَّم بعد")},
         {QStringLiteral("Waiting to be sent"), QStringLiteral("بانتظار الإرسال")},

@@ -430,10 +430,11 @@ bool open(ScreenFixture &screen, const QString &what)
         return false;
     if (what == QLatin1String("checkout"))
         return true;
-    QObject *dialog = screen.find(what == QLatin1String("shares dialog") ? s("sharesDialog")
-                                  : what == QLatin1String("manual card dialog") ? s("manualCardDialog")
-                                                                                 : s("leaveDialog"));
-    if (what == QLatin1String("shares dialog"))
+    QObject *dialog = screen.find(what == QLatin1String("shares dialog")         ? s("sharesDialog")
+                                  : what == QLatin1String("manual card dialog")  ? s("manualCardDialog")
+                                  : what == QLatin1String("split by item dialog") ? s("itemSplitDialog")
+                                                                                  : s("leaveDialog"));
+    if (what == QLatin1String("shares dialog") || what == QLatin1String("split by item dialog"))
         QMetaObject::invokeMethod(dialog, "ask");
     else if (what == QLatin1String("manual card dialog"))
         QMetaObject::invokeMethod(dialog, "ask", Q_ARG(QVariant, s("Was the card payment of £24.00 approved?")));
@@ -474,6 +475,8 @@ private Q_SLOTS:
         QTest::addRow("checkout, wide") << "checkout" << wide << "Exact";
         QTest::addRow("checkout, narrow") << "checkout" << narrow << "Pay by link";
         QTest::addRow("shares dialog") << "shares dialog" << wide << "Divide / N";
+        QTest::addRow("split by item dialog, wide") << "split by item dialog" << wide << "Add guest";
+        QTest::addRow("split by item dialog, narrow") << "split by item dialog" << narrow << "Remove guest";
         QTest::addRow("manual card dialog") << "manual card dialog" << wide << "Yes, paid";
         QTest::addRow("leave dialog") << "leave dialog" << wide << "Stay";
         QTest::addRow("queue, wide") << "queue" << wide << "It is there";
@@ -664,7 +667,7 @@ private Q_SLOTS:
         const QStringList order{s("checkoutBack"), s("payButton"),   s("methodCash"), s("methodCard"),
                                 s("methodLink"),   s("cash5"),       s("cash10"),     s("cash15"),
                                 s("cash20"),       s("cash50"),      s("exactKey"),   s("divide2Key"),
-                                s("divideNKey"),   s("clearKey")};
+                                s("divideNKey"),   s("splitByItemKey"), s("clearKey")};
         QTRY_COMPARE(focusedName(window), s("checkoutPage"));
         QTest::keyClick(window, Qt::Key_Tab);
         QCOMPARE(focusedName(window), order.first());
@@ -687,6 +690,7 @@ private Q_SLOTS:
         QTest::addRow("item details") << "item details" << "itemDetailsPage";
         QTest::addRow("checkout") << "checkout" << "checkoutPage";
         QTest::addRow("shares dialog") << "shares dialog" << "sharesDialog";
+        QTest::addRow("split by item dialog") << "split by item dialog" << "itemSplitDialog";
     }
 
     void escapeCloses()

@@ -434,6 +434,74 @@ private Q_SLOTS:
         QVERIFY(c.screen.state().journal().entries({EntryState::approved}).isEmpty());
     }
 
+    // Split by item: three guests, each given their lines by tapping, pay their lines' part of a
+    // total with tips that do not divide. The agent is asked for each guest's amount in turn, and one
+    // paid order is placed whose receipt lists the three shares.
+    void splitByItemCollectsEachGuestsAmount()
+    {
+        Checkout c;
+        QVERIFY(c.connectAgent());
+        c.answerPayments({{"status", "approved"}});
+        c.basketOf30();
+        c.cart().setAdjustments(std::nullopt, std::nullopt, std::nullopt, 1.01);
+        c.open();
+        const int before = c.orderCount();
+        QVERIFY(c.screen.tap(s("splitByItemKey")));
+        QTRY_VERIFY(c.screen.isAtRest(s("splitLine3")));
+        QVERIFY(!c.screen.item(s("splitStart"))->isEnabled());
+        QVERIFY(c.screen.tap(s("splitAddGuest")));
+        // The pizza deal to Guest 1, the large Margherita to Guest 2, fudge and cola to Guest 3.
+        const QList<QPair<const char *, QStringList>> taps{
+            {"splitGuest0", {s("splitLine0")}},
+            {"splitGuest1", {s("splitLine1")}},
+            {"splitGuest2", {s("splitLine2"), s("splitLine3")}},
+        };
+        for (const auto &[guest, lines] : taps) {
+            QVERIFY(c.screen.tap(s(guest)));
+            for (const QString &line : lines)
+                QVERIFY(c.screen.tap(line));
+        }
+        QCOMPARE(c.text("splitLineOwners3"), s("Guest 3: 1"));
+        QCOMPARE(c.text("splitStatus"), s("Everything is assigned"));
+        // £13.50, £10.50 and £6.00 of £30.00, over £31.01.
+        const QStringList amounts{s("£13.95"), s("£10.85"), s("£6.21")};
+        for (int guest = 0; guest < amounts.size(); ++guest)
+            QCOMPARE(c.text(qPrintable(s("splitGuestShare%1").arg(guest))), amounts.at(guest));
+        QVERIFY(c.screen.tap(s("splitStart")));
+        QTRY_VERIFY(c.dialogClosed("itemSplitDialog"));
+        QCOMPARE(c.screen.find(s("shareRow"))->property("label").toString(), s("Share 1 of 3"));
+        QCOMPARE(c.text("shareRowValue"), s("£13.95"));
+
+        for (int share = 0; share < amounts.size(); ++share) {
+            QVERIFY(c.screen.tap(s("payButton")));
+            QTRY_COMPARE(c.payRequests().size(), share + 1);
+            QTRY_VERIFY(!c.busy());
+            if (share == 0) {
+                QCOMPARE(c.screen.toastText(), s("Share 1 of 3 collected"));
+                QVERIFY(!c.screen.item(s("splitByItemKey"))->isEnabled());
+                QCOMPARE(c.orderCount(), before);
+            }
+        }
+        QTRY_VERIFY(c.dialogOpen("placedDialog"));
+        QStringList asked;
+        for (const Json &request : c.payRequests())
+            asked << QString::fromStdString(request.at("total").dump());
+        QCOMPARE(asked, QStringList({s("13.95"), s("10.85"), s("6.21")}));
+        QCOMPARE(c.orderCount(), before + 1);
+        QCOMPARE(c.lastOrder().total, 31.01);
+        QCOMPARE(c.lastOrder().paymentMethod, s("Card"));
+        QVERIFY(c.cart().isEmpty());
+        QTRY_COMPARE(c.printedReports(), QStringList({s("KitchenTicket"), s("Receipt58m")}));
+        const QList<JournalEntry> placed = c.screen.state().journal().entries({EntryState::placed});
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.at(0).payment.approvedAmount.value_or(-1), 31.01);
+        const Json receipt = AppState::ticketRecord(s("1043"), placed.at(0).draft, placed.at(0).createdAt);
+        QCOMPARE(receipt.at("shares").dump(), std::string("[{\"method\":\"Card\",\"amount\":13.95},"
+                                                          "{\"method\":\"Card\",\"amount\":10.85},"
+                                                          "{\"method\":\"Card\",\"amount\":6.21}]"));
+        QVERIFY(c.screen.state().journal().entries({EntryState::approved}).isEmpty());
+    }
+
     // Shares in whole pennies: £12.50 in three is taken as £4.16, £4.16 and £4.18, the card confirmed
     // by hand for each share's own amount.
     void sharesByHandNameTheirAmounts()

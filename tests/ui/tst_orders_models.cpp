@@ -1,6 +1,7 @@
 #include "l10n/strings.h"
 #include "state/app_state.h"
 #include "state/session_data.h"
+#include "support/test_config.h"
 #include "support/test_support.h"
 #include "ui/orders/orders_model.h"
 
@@ -324,12 +325,7 @@ private Q_SLOTS:
     void viewerChangesStatusThroughTheState()
     {
         QTemporaryDir dir;
-        Brand brand;
-        brand.id = QStringLiteral("olvento");
-        brand.displayName = QStringLiteral("Olvento POS");
-        brand.defaultApiBaseUrl = QStringLiteral("https://backoffice.invalid");
-        auto config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
-        config->setAgentUrl(QString());
+        auto config = testsupport::offlineConfig(dir.filePath(QStringLiteral("settings.ini")));
         AppState state(*config);
         QVERIFY(await(state.startDemo()).ok());
         const OrderSummary pending = state.orders().at(1);

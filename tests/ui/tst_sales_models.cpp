@@ -1,6 +1,7 @@
 #include "data/demo_data.h"
 #include "l10n/strings.h"
 #include "state/app_state.h"
+#include "support/test_config.h"
 #include "support/test_support.h"
 #include "ui/sales/basket_model.h"
 #include "ui/sales/sales_model.h"
@@ -36,12 +37,7 @@ struct DemoFixture
 
     DemoFixture()
     {
-        Brand brand;
-        brand.id = QStringLiteral("olvento");
-        brand.displayName = QStringLiteral("Olvento POS");
-        brand.defaultApiBaseUrl = QStringLiteral("https://backoffice.invalid");
-        config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
-        config->setAgentUrl(QString());
+        config = offlineConfig(dir.filePath(QStringLiteral("settings.ini")));
         state = std::make_unique<AppState>(*config);
         sales.setSession(&state->data());
         sales.setCart(&state->cart());

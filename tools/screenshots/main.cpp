@@ -514,6 +514,23 @@ QList<Screen> screens()
              QMetaObject::invokeMethod(model, "pay");
              model->setProperty("method", 1);
           }},
+        // Split by item: three guests, every line but one cola given out, Guest 3 selected.
+        {QStringLiteral("checkout-split-by-item"),
+         [](AppRoot &root) {
+             if (!openCheckout(root))
+                 return;
+             QObject *dialog = find(root.window(), "itemSplitDialog");
+             QObject *split = dialog ? dialog->findChild<QObject *>(QStringLiteral("itemSplitModel")) : nullptr;
+             if (!split)
+                 return;
+             QMetaObject::invokeMethod(dialog, "ask");
+             QMetaObject::invokeMethod(split, "addGuest");
+             const QList<QPair<int, int>> taps{{0, 0}, {1, 1}, {1, 2}, {2, 3}};
+             for (const auto &[guest, line] : taps) {
+                 split->setProperty("selectedGuest", guest);
+                 QMetaObject::invokeMethod(split, "giveOne", Q_ARG(int, line));
+             }
+         }},
         {QStringLiteral("reports"), [](AppRoot &root) { pushPage(root, QStringLiteral("reports/ReportsPage.qml")); }},
         {QStringLiteral("reports-empty"),
          [](AppRoot &root) {

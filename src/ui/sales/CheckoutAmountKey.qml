@@ -15,6 +15,8 @@ AbstractButton {
 
     width: 120
     height: 58
+    // A key that does nothing now looks it.
+    opacity: enabled ? 1 : 0.5
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
     Accessible.onPressAction: if (key.enabled) key.clicked()

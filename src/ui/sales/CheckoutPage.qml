@@ -349,6 +349,15 @@ PageScaffold {
                             onClicked: sharesDialog.ask()
                         }
                         CheckoutAmountKey {
+                            objectName: "splitByItemKey"
+                            // Wider than the others: its words do not fit a number key.
+                            width: Math.max(120, contentItem.implicitWidth + 28)
+                            label: Tr.t("Split by item", Tr.revision)
+                            fill: Theme.teal
+                            enabled: checkout.canSplitByItem
+                            onClicked: itemSplitDialog.ask()
+                        }
+                        CheckoutAmountKey {
                             objectName: "clearKey"
                             label: "C"
                             onClicked: checkout.clearAmounts()
@@ -516,6 +525,11 @@ PageScaffold {
                 }
             }
         }
+    }
+
+    ItemSplitDialog {
+        id: itemSplitDialog
+        checkout: checkout
     }
 
     // No agent: the operator takes the payment on a stand-alone card machine and says whether it

@@ -128,6 +128,30 @@ bool CheckoutModel::sharesLocked() const
     return shares && !shares->collected.isEmpty();
 }
 
+bool CheckoutModel::canSplitByItem() const
+{
+    // While the card terminal has a share, dropping its collection would leave an approval with no
+    // share to record it against.
+    return _cart && _commands && !_cart->isEmpty() && !_busy && !sharesLocked() && !cardApproved();
+}
+
+bool CheckoutModel::startSplitByItem(ItemSplitModel *split)
+{
+    if (!split || !canSplitByItem())
+        return false;
+    const std::optional<QList<double>> amounts = split->shareAmounts();
+    if (!amounts)
+        return false;
+    // The split replaces any division made before: none of its shares was taken.
+    if (!_commands->dropShares())
+        return false;
+    _parts = 1;
+    _cashGiven = 0;
+    _commands->startShares(*amounts);
+    Q_EMIT changed();
+    return true;
+}
+
 bool CheckoutModel::leavingKeepsShares() const
 {
     return sharesLocked();
@@ -171,15 +195,8 @@ QVariantList CheckoutModel::lines() const
     if (!_cart)
         return rows;
     const ShareCollection *shares = split();
-    for (const CartLine &line : shares ? shares->snapshot.lines : _cart->lines()) {
-        QString name = line.selection.product.name;
-        const QString size = line.sizeName();
-        if (!size.isEmpty())
-            name += QStringLiteral(" · ") + size;
-        rows.append(QVariantMap{{QStringLiteral("qty"), QString::number(line.qty) + QStringLiteral("×  ")},
-                                {QStringLiteral("name"), name},
-                                {QStringLiteral("amount"), money(line.priced.unitPrice * line.qty)}});
-    }
+    for (const CartLine &line : shares ? shares->snapshot.lines : _cart->lines())
+        rows.append(checkoutLineRow(line));
     return rows;
 }
 
@@ -234,8 +251,9 @@ void CheckoutModel::exact()
 
 void CheckoutModel::divide(int parts)
 {
-    // Once a share was taken the bill stays divided as it was.
-    if (parts <= 0 || sharesLocked())
+    // Once a share was taken the bill stays divided as it was; while one is being taken, its
+    // collection must still be there when the answer comes.
+    if (parts <= 0 || sharesLocked() || _shareUnderWay())
         return;
     if (_commands)
         _commands->dropShares();
@@ -252,7 +270,7 @@ void CheckoutModel::divideByText(const QString &text)
 void CheckoutModel::clearAmounts()
 {
     _cashGiven = 0;
-    if (!sharesLocked()) {
+    if (!sharesLocked() && !_shareUnderWay()) {
         if (_commands)
             _commands->dropShares();
         _parts = 1;

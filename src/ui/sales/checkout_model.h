@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout_logic.h"
+#include "item_split_model.h"
 
 #include "agent/agent_client.h"
 #include "domain/cart.h"
@@ -67,6 +68,8 @@ class CheckoutModel : public QObject
     Q_PROPERTY(bool finished READ finished NOTIFY changed)
     // The placed order waits for its payment link: confirmed as unpaid, not with the paid look.
     Q_PROPERTY(bool placedUnpaid READ placedUnpaid NOTIFY changed)
+    // "Split by item" may start: a basket to split, no share taken and no payment under way.
+    Q_PROPERTY(bool canSplitByItem READ canSplitByItem NOTIFY changed)
 
 public:
     explicit CheckoutModel(QObject *parent = nullptr);
@@ -111,6 +114,7 @@ public:
     QString shareText() const;
     QVariantList collectedShares() const;
     bool sharesLocked() const;
+    bool canSplitByItem() const;
 
     // The amount keys.
     bool finished() const { return _finished; }
@@ -122,6 +126,9 @@ public:
     // The answer of the "Divide / N" dialog; anything but a whole number above 0 changes nothing.
     Q_INVOKABLE void divideByText(const QString &text);
     Q_INVOKABLE void clearAmounts();
+    // Collects the bill in the shares of a split by item, one a guest in guest order, as "Divide / N"
+    // collects equal ones. False (nothing changes) while the split is not complete or cannot start.
+    Q_INVOKABLE bool startSplitByItem(ItemSplitModel *split);
 
     // "Pay". Does nothing while a payment runs.
     Q_INVOKABLE void pay();
@@ -174,6 +181,8 @@ private:
     // After share `share` (its index) was taken: the next one is due, or the order is placed.
     void _afterShare(int share, double change);
     void _placeShares(double change);
+    // A share of the divided bill is being taken (at the card terminal, or asked about by hand).
+    bool _shareUnderWay() const { return _busy && split(); }
 
     QPointer<Cart> _cart;
     QPointer<AgentClient> _agent;
