@@ -262,6 +262,8 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("Clear search"), QStringLiteral("پاک کردن جستجو")},
         {QStringLiteral("Clear the basket?"), QStringLiteral("سبد خالی شود؟")},
         {QStringLiteral("Every line of the basket is removed."), QStringLiteral("همه ردیف\u200Cهای سبد حذف می\u200Cشوند.")},
+        {QStringLiteral("The basket with 1 item (%1) is emptied."), QStringLiteral("سبد با یک قلم (%1) خالی می\u200Cشود.")},
+        {QStringLiteral("The basket with %1 items (%2) is emptied."), QStringLiteral("سبد با %1 قلم (%2) خالی می\u200Cشود.")},
     };
     return rows;
 }
@@ -512,6 +514,8 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("Clear search"), QStringLiteral("مسح البحث")},
         {QStringLiteral("Clear the basket?"), QStringLiteral("إفراغ السلة؟")},
         {QStringLiteral("Every line of the basket is removed."), QStringLiteral("تُحذف كل بنود السلة.")},
+        {QStringLiteral("The basket with 1 item (%1) is emptied."), QStringLiteral("ستُفرَغ السلة التي فيها صنف واحد (%1).")},
+        {QStringLiteral("The basket with %1 items (%2) is emptied."), QStringLiteral("ستُفرَغ السلة التي فيها %1 أصناف (%2).")},
     };
     return rows;
 }

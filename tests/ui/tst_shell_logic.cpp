@@ -114,6 +114,33 @@ private Q_SLOTS:
         QCOMPARE(::serverAddressLabel(address), label);
     }
 
+    void leaveQuestion_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("expected");
+        const QChar ltr(0x200E);
+        const QString kept = QStringLiteral("1 order waits to be sent.");
+        QTest::addRow("empty basket, nothing kept") << 0 << 0.0 << QString() << QString();
+        QTest::addRow("empty basket, orders kept") << 0 << 0.0 << kept << kept;
+        QTest::addRow("one item")
+            << 1 << 2.8 << QString()
+            << QStringLiteral("The basket with 1 item (%1£2.80%1) is emptied.").arg(ltr);
+        QTest::addRow("items and orders kept")
+            << 4 << 21.95 << kept
+            << kept + QStringLiteral("\nThe basket with 4 items (%1£21.95%1) is emptied.").arg(ltr);
+    }
+
+    void leaveQuestion()
+    {
+        QFETCH(int, items);
+        QFETCH(double, total);
+        QFETCH(QString, journal);
+        QFETCH(QString, expected);
+        QCOMPARE(leaveMessage(journal, basketLeaveWarning(items, total)), expected);
+    }
+
     void sidePanelWidth_data()
     {
         QTest::addColumn<double>("window");

@@ -117,6 +117,42 @@ private Q_SLOTS:
         const std::unique_ptr<QObject> item(broken.create());
         QVERIFY(item);
     }
+
+    // Signing out or closing the window would empty the basket: asked first, and "Cancel" keeps it.
+    void leavingWithABasketAsksFirst()
+    {
+        ScreenFixture screen;
+        screen.startDemo();
+        QVERIFY(screen.tap(QStringLiteral("chip_sides")) || screen.tap(QStringLiteral("category_sides")));
+        QVERIFY(screen.tap(QStringLiteral("product_chips")));
+        QCOMPARE(screen.state().cart().itemCount(), 1);
+        const QString question = QStringLiteral("The basket with 1 item (\u200E£2.80\u200E) is emptied.");
+
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("operatorMenu")), "open");
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("operatorMenu")));
+        QVERIFY(screen.tap(QStringLiteral("signOutItem")));
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("signOutQuestion")));
+        QCOMPARE(screen.find(QStringLiteral("signOutQuestionText"))->property("text").toString(), question);
+        QVERIFY(screen.tap(QStringLiteral("signOutQuestionCancel")));
+        QTRY_VERIFY(screen.isClosed(QStringLiteral("signOutQuestion")));
+        QCOMPARE(screen.state().mode(), SessionMode::demo);
+        QCOMPARE(screen.state().cart().itemCount(), 1);
+
+        screen.window()->close();
+        screen.flush();
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("closeQuestion")));
+        QCOMPARE(screen.find(QStringLiteral("closeQuestionText"))->property("text").toString(), question);
+        QVERIFY(screen.tap(QStringLiteral("closeQuestionCancel")));
+        QTRY_VERIFY(screen.isClosed(QStringLiteral("closeQuestion")));
+        QVERIFY(screen.window()->isVisible());
+
+        // An empty basket is not asked about.
+        screen.state().cart().clear();
+        QMetaObject::invokeMethod(screen.find(QStringLiteral("operatorMenu")), "open");
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("operatorMenu")));
+        QVERIFY(screen.tap(QStringLiteral("signOutItem")));
+        QTRY_COMPARE(screen.state().mode(), SessionMode::signedOut);
+    }
 };
 
 QTEST_MAIN(TestShellScreens)

@@ -28,9 +28,10 @@ Page {
         ApplicationWindow.window.pushPage(queuePage, {})
     }
 
-    // "Sign out": asked first when orders or payments would stay behind in the journal.
+    // "Sign out": asked first when orders or payments would stay behind in the journal, or a basket
+    // would be emptied.
     function requestSignOut() {
-        if (queueModel.leavingKeepsOrders())
+        if (queueModel.leavingKeepsOrders() || shellModel.leavingEmptiesBasket())
             signOutQuestion.ask()
         else
             shellModel.signOut()
@@ -56,11 +57,12 @@ Page {
         }
     }
 
-    // Closing the window with orders or payments still in the journal is asked first.
+    // Closing the window with orders or payments still in the journal, or with a basket, is asked
+    // first.
     Connections {
         target: shell.hostWindow
         function onClosing(close) {
-            if (closeQuestion.leaving || !queueModel.leavingKeepsOrders())
+            if (closeQuestion.leaving || (!queueModel.leavingKeepsOrders() && !shellModel.leavingEmptiesBasket()))
                 return
             close.accepted = false
             closeQuestion.ask()
@@ -122,7 +124,7 @@ Page {
         id: signOutQuestion
 
         function ask() {
-            message = queueModel.leaveWarning()
+            message = shellModel.leaveQuestion(queueModel.leaveWarning())
             open()
         }
 
@@ -139,7 +141,7 @@ Page {
         property bool leaving: false
 
         function ask() {
-            message = queueModel.leaveWarning()
+            message = shellModel.leaveQuestion(queueModel.leaveWarning())
             open()
         }
 

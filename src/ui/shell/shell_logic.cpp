@@ -1,5 +1,7 @@
 #include "shell_logic.h"
 
+#include "l10n/strings.h"
+#include "ui/formats.h"
 #include "ui/widgets/panels.h"
 
 #include <QRegularExpression>
@@ -37,4 +39,25 @@ QString serverAddressLabel(const QString &apiBaseUrl)
     QString label = apiBaseUrl;
     label.replace(webScheme, QString());
     return label;
+}
+
+QString basketLeaveWarning(int itemCount, double total)
+{
+    if (itemCount <= 0)
+        return QString();
+    // The amount stays left to right inside a Farsi or Arabic sentence.
+    const QString amount = amountInText(total);
+    if (itemCount == 1)
+        return Strings::t(QStringLiteral("The basket with 1 item (%1) is emptied.")).arg(amount);
+    return Strings::t(QStringLiteral("The basket with %1 items (%2) is emptied.")).arg(itemCount).arg(amount);
+}
+
+QString leaveMessage(const QString &journalWarning, const QString &basketWarning)
+{
+    QStringList parts;
+    for (const QString &part : {journalWarning, basketWarning}) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(QLatin1Char('\n'));
 }

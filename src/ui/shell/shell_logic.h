@@ -35,5 +35,11 @@ bool isNarrowHeader(double windowWidth);
 int openOrderCount(const QList<OrderSummary> &orders);
 // Tables with guests at them.
 int busyTableCount(const QList<TableInfo> &tables);
+// What leaving (signing out, closing the window) does to a basket that is not empty, translated:
+// "The basket with 3 items (£21.95) is emptied."; empty for an empty basket.
+QString basketLeaveWarning(int itemCount, double total);
+// The question before leaving: what stays in the journal, then what happens to the basket, each on
+// a line of its own when there is something to say.
+QString leaveMessage(const QString &journalWarning, const QString &basketWarning);
 // The server address as the header shows it: a lower-case "http://" or "https://" at the very start goes.
 QString serverAddressLabel(const QString &apiBaseUrl);

@@ -134,6 +134,18 @@ void ShellModel::signOut()
     runTask(this, _commands->signOut(), [] {}, [this](const QString &failure) { Q_EMIT failed(failure); });
 }
 
+bool ShellModel::leavingEmptiesBasket() const
+{
+    return _commands && !_commands->cart().isEmpty();
+}
+
+QString ShellModel::leaveQuestion(const QString &journalWarning) const
+{
+    const QString basket =
+        _commands ? basketLeaveWarning(_commands->cart().itemCount(), _commands->cart().total()) : QString();
+    return leaveMessage(journalWarning, basket);
+}
+
 void ShellModel::refresh()
 {
     if (!_commands)

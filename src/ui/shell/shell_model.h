@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE void chooseLanguage(const QString &code);
     Q_INVOKABLE void signOut();
     Q_INVOKABLE void refresh();
+    // Leaving would empty a basket with something in it: signing out or closing asks first.
+    Q_INVOKABLE bool leavingEmptiesBasket() const;
+    // The question before leaving, with the journal's warning (may be empty) and the basket's.
+    Q_INVOKABLE QString leaveQuestion(const QString &journalWarning) const;
 
 Q_SIGNALS:
     void dependenciesChanged();
