@@ -593,6 +593,9 @@ private Q_SLOTS:
 
         QVERIFY(pressNamed(QAccessible::PushButton, "Demo Manager"));
         QVERIFY(pressNamed(QAccessible::MenuItem, "Sign out"));
+        // The basket would be emptied: confirmed in the question's own button.
+        QTRY_VERIFY(screen.isOpened(s("signOutQuestion")));
+        QVERIFY(pressNamed(QAccessible::PushButton, "Sign out"));
         QTRY_VERIFY(!screen.state().data().signedIn());
         QTRY_VERIFY(screen.isShown(s("loginPage")));
     }
