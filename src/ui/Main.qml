@@ -56,6 +56,11 @@ ApplicationWindow {
         toast.show(message, error === true)
     }
 
+    // Takes the message away before its time: what it said no longer holds.
+    function hideToast() {
+        toast.close()
+    }
+
     width: 1280
     height: 800
     minimumWidth: 360

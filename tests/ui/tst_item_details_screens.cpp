@@ -235,6 +235,9 @@ private Q_SLOTS:
         QVERIFY(screen.tap(s("addon_cooking_wellLabel")));
         QVERIFY(screen.tap(s("addToBasket")));
         QTRY_COMPARE(pageDepth(screen), 1);
+        // The refusal no longer holds once the item is added: it goes at once (its fade), not after
+        // the four seconds a message stays.
+        QTRY_COMPARE_WITH_TIMEOUT(screen.toastText(), QString(), 1000);
         const ItemSelection *selection = selectionIn(results.results.value(0));
         QVERIFY(selection);
         QVERIFY(selection->isOn(s("cooking"), s("well")));

@@ -26,6 +26,10 @@ PageScaffold {
         ApplicationWindow.window.popPage(result)
     }
 
+    function hideToast() {
+        ApplicationWindow.window.hideToast()
+    }
+
     function cancel() {
         page.close(undefined)
     }
@@ -45,7 +49,11 @@ PageScaffold {
         productId: page.productId
         service: page.service
         onRefused: message => page.showError(message)
-        onAccepted: selection => page.close(selection)
+        // Added: a refusal still showing (a required choice missing) no longer holds.
+        onAccepted: selection => {
+            page.hideToast()
+            page.close(selection)
+        }
     }
 
     Component {
