@@ -264,6 +264,8 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("Every line of the basket is removed."), QStringLiteral("همه ردیف\u200Cهای سبد حذف می\u200Cشوند.")},
         {QStringLiteral("The basket with 1 item (%1) is emptied."), QStringLiteral("سبد با یک قلم (%1) خالی می\u200Cشود.")},
         {QStringLiteral("The basket with %1 items (%2) is emptied."), QStringLiteral("سبد با %1 قلم (%2) خالی می\u200Cشود.")},
+        {QStringLiteral("Session expired"), QStringLiteral("نشست منقضی شد")},
+        {QStringLiteral("Enter the password of %1 to carry on. The basket and any payment are kept."), QStringLiteral("برای ادامه، رمز عبور %1 را وارد کنید. سبد و هر پرداختی حفظ می\u200Cشود.")},
     };
     return rows;
 }
@@ -516,6 +518,8 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("Every line of the basket is removed."), QStringLiteral("تُحذف كل بنود السلة.")},
         {QStringLiteral("The basket with 1 item (%1) is emptied."), QStringLiteral("ستُفرَغ السلة التي فيها صنف واحد (%1).")},
         {QStringLiteral("The basket with %1 items (%2) is emptied."), QStringLiteral("ستُفرَغ السلة التي فيها %1 أصناف (%2).")},
+        {QStringLiteral("Session expired"), QStringLiteral("انتهت الجلسة")},
+        {QStringLiteral("Enter the password of %1 to carry on. The basket and any payment are kept."), QStringLiteral("أدخل كلمة مرور %1 للمتابعة. تبقى السلة وأي دفعة محفوظة.")},
     };
     return rows;
 }

@@ -102,6 +102,18 @@ void noteServerOutcome(SessionData &data, const std::exception_ptr &failure)
         data.setError(failureText(failure));
 }
 
+// The back office no longer takes the session's token.
+bool isSessionExpiry(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        return error.statusCode() == 401;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Out of the coroutines for the same reason.
 void logDelivery(const JournalEntry &entry, EntryState state, const QString &number, const std::exception_ptr &failure)
 {
@@ -186,6 +198,8 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
     _dropLateApprovals();
     // Collected shares stay approved in the journal they were written to.
     _shares.reset();
+    _sessionExpired = false;
+    _signedInUser.clear();
     _data.setSession(mode, std::move(session), _config.tenancyName());
     qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
                               << (_data.session() ? QStringLiteral("organisation \"%1\"").arg(_data.session()->tenantName)
@@ -254,6 +268,29 @@ QCoro::Task<void> AppState::signIn(QString tenancyName, QString userName, QStrin
         session = SessionInfo{userName, QString()};
     }
     _startSession(SessionMode::haldor, std::make_shared<HaldorRepository>(*_api), session);
+    _signedInUser = userName;
+    co_await refreshAll();
+}
+
+QCoro::Task<void> AppState::renewSession(QString password)
+{
+    if (_data.mode() != SessionMode::haldor)
+        co_return;
+    const quint64 sessionSerial = _sessionSerial;
+    const QPointer<AppState> alive(this);
+    try {
+        co_await _auth->login(_config.tenancyName(), _signedInUser, password);
+    } catch (const std::exception &error) {
+        qCWarning(lcState).noquote() << "Renewing the session failed:" << error.what();
+        throw;
+    }
+    // Signed out meanwhile: the renewed token is the new session's concern, nothing to retry.
+    if (!alive || sessionSerial != _sessionSerial)
+        co_return;
+    _sessionExpired = false;
+    qCInfo(lcState) << "Session renewed";
+    Q_EMIT sessionRenewed();
+    _requestResend();
     co_await refreshAll();
 }
 
@@ -304,6 +341,7 @@ QCoro::Task<void> AppState::refreshAll()
         if (serial > _appliedCatalogSerial)
             _data.setError(failureText(failure));
         qCWarning(lcState).noquote() << "Loading failed:" << failureText(failure);
+        _noteExpiry(failure);
     } else {
         qCDebug(lcState) << "Loaded" << catalog.value->products.size() << "products," << orders.value->size()
                          << "orders," << tables.value->size() << "tables";
@@ -340,6 +378,7 @@ QCoro::Task<void> AppState::refreshOrders()
     if (orders.failure) {
         _data.setError(failureText(orders.failure));
         qCWarning(lcState).noquote() << "Loading the orders failed:" << _data.errorText();
+        _noteExpiry(orders.failure);
     } else if (serial > _appliedOrdersSerial) {
         _appliedOrdersSerial = serial;
         _data.setOrders(std::move(*orders.value));
@@ -718,7 +757,7 @@ QCoro::Task<AppState::Delivery> AppState::_deliver(qint64 entryId, std::shared_p
         co_return delivery;
     if (journal != _journalSerial)
         co_return delivery;
-    noteServerOutcome(_data, delivery.failure);
+    _noteServerOutcome(delivery.failure);
     if (delivery.state == EntryState::placed)
         _journal->markPlaced(entryId, delivery.number);
     else
@@ -867,12 +906,29 @@ QCoro::Task<void> AppState::setOrderStatus(OrderSummary order, OrderStatus statu
         failure = std::current_exception();
     }
     if (alive && sessionSerial == _sessionSerial)
-        noteServerOutcome(_data, failure);
+        _noteServerOutcome(failure);
     if (failure)
         std::rethrow_exception(failure);
     qCInfo(lcState).noquote() << "Order" << order.number << "is now" << valueName(status);
     if (alive)
         co_await refreshOrders();
+}
+
+void AppState::_noteServerOutcome(const std::exception_ptr &failure)
+{
+    noteServerOutcome(_data, failure);
+    if (failure)
+        _noteExpiry(failure);
+}
+
+void AppState::_noteExpiry(const std::exception_ptr &failure)
+{
+    if (_data.mode() != SessionMode::haldor || !isSessionExpiry(failure))
+        return;
+    if (!_sessionExpired)
+        qCWarning(lcState) << "The back office says the session expired";
+    _sessionExpired = true;
+    Q_EMIT sessionExpiryReported();
 }
 
 QCoro::Task<void> AppState::signOut()
@@ -891,6 +947,8 @@ QCoro::Task<void> AppState::signOut()
     _journal->close();
     _dropLateApprovals();
     _shares.reset();
+    _sessionExpired = false;
+    _signedInUser.clear();
     _data.setSession(SessionMode::signedOut, std::nullopt, _config.tenancyName());
     qCInfo(lcState) << "Signed out";
 }

@@ -172,6 +172,16 @@ public:
     QCoro::Task<void> setOrderStatus(OrderSummary order, OrderStatus status);
     QCoro::Task<void> signOut();
 
+    // Whether the back office answered that the session expired since the operator last signed in.
+    // Nothing of the session is dropped for it: the shell asks for the password over whatever screen
+    // is open, and the screen that was refused tries again once it is renewed.
+    bool sessionExpired() const { return _sessionExpired; }
+    // Who signed in, as typed: the one whose password renews the session.
+    const QString &signedInUser() const { return _signedInUser; }
+    // Signs the same operator in again, keeping the basket, the checkout, the journal and every
+    // payment; then sends what waits and reloads. Throws as signIn does (the session stays expired).
+    QCoro::Task<void> renewSession(QString password);
+
     // The ticket record the agent prints for a placed order (kitchen ticket and receipt); `time` is
     // when the order was taken.
     static nlohmann::ordered_json ticketRecord(const QString &number, const OrderDraft &draft, const QDateTime &time);
@@ -196,6 +206,10 @@ Q_SIGNALS:
     void lateCardApproval(qint64 entryId, double amount);
     // The list of undecided late approvals changed.
     void lateApprovalsChanged();
+    // The back office refused a call because the session expired; announced at every such refusal.
+    void sessionExpiryReported();
+    // The session was renewed: what was refused for its expiry may be tried again.
+    void sessionRenewed();
 
 private:
     struct Delivery
@@ -221,6 +235,9 @@ private:
     void _requestResend();
     void _updateResendTimer();
     void _onLatePaymentAnswer(const QString &id, const nlohmann::ordered_json &message);
+    // Every answer of the back office passes here: the server dot, and an expired session.
+    void _noteServerOutcome(const std::exception_ptr &failure);
+    void _noteExpiry(const std::exception_ptr &failure);
 
     struct HeldCardPayment
     {
@@ -267,6 +284,8 @@ private:
     QList<HeldCardPayment> _heldCardPayments;
     QList<LateCardApproval> _lateApprovals;
     std::optional<ShareCollection> _shares;
+    QString _signedInUser;
+    bool _sessionExpired = false;
     void _passZeroShares();
     void _forgetLateApproval(qint64 entryId);
     void _dropLateApprovals();

@@ -51,7 +51,7 @@ ApplicationWindow {
 
     property var pageCallbacks: []
 
-    // One short message at the bottom; a new one replaces the one showing.
+    // One short message under the header; a new one replaces the one showing.
     function showToast(message, error) {
         toast.show(message, error === true)
     }

@@ -443,6 +443,74 @@ private Q_SLOTS:
         QCOMPARE(f.state->hasError(), red);
     }
 
+    // The back office takes the session back in the middle of a sale: nothing of the session is
+    // dropped, and the same operator's password renews it for the calls that follow.
+    void expiredSessionIsRenewedInPlace()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral(" sam "), QStringLiteral("pw"))).ok());
+        f.fillBasket();
+        QSignalSpy reported(f.state.get(), &AppState::sessionExpiryReported);
+        QSignalSpy renewed(f.state.get(), &AppState::sessionRenewed);
+        f.store.server.on("POST", createOrderPath,
+                          FakeReply::envelopeError(401, QStringLiteral("Current user did not login to the application!")));
+
+        QVERIFY(!await(f.state->placeOrder(false, QStringLiteral("Cash"))).ok());
+        QVERIFY(f.state->sessionExpired());
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(f.state->mode(), SessionMode::haldor);
+        QCOMPARE(f.state->cart().lineCount(), 2);
+        // Loads refused for the same reason say so again: the question stays due.
+        QVERIFY(await(f.state->refreshAll()).ok());
+        QCOMPARE(reported.size(), 1);
+        f.store.server.on("GET", ordersPath, FakeReply::envelopeError(401, QStringLiteral("Not signed in")));
+        QVERIFY(await(f.state->refreshOrders()).ok());
+        QCOMPARE(reported.size(), 2);
+
+        f.store.server.on("POST", loginPath, FakeReply::envelopeError(500, QStringLiteral("Invalid user name or password")));
+        QVERIFY(!await(f.state->renewSession(QStringLiteral("wrong"))).ok());
+        QVERIFY(f.state->sessionExpired());
+        QCOMPARE(renewed.size(), 0);
+
+        f.store.server.on("POST", loginPath,
+                          FakeReply::envelope({{"accessToken", "fresh-token"}, {"userId", 3}, {"expireInSeconds", 600}}));
+        f.store.server.on("GET", ordersPath,
+                          [&f](const RecordedRequest &) { return FakeReply::envelope(orderPage(f.store.orders)); });
+        f.store.acceptOrders();
+        f.store.server.clearRequests();
+        QVERIFY(await(f.state->renewSession(QStringLiteral("pw"))).ok());
+        QVERIFY(!f.state->sessionExpired());
+        QCOMPARE(renewed.size(), 1);
+        QVERIFY(!f.state->hasError());
+        const Json login = f.store.server.requestsTo(loginPath).constFirst().json();
+        QVERIFY(login.at("userNameOrEmailAddress") == "sam");
+        QVERIFY(login.at("password") == "pw");
+        QCOMPARE(f.state->cart().lineCount(), 2);
+
+        QVERIFY(await(f.state->placeOrder(false, QStringLiteral("Cash"))).ok());
+        QCOMPARE(f.store.server.requestsTo(createOrderPath).constLast().header("Authorization"),
+                 QByteArray("Bearer fresh-token"));
+        QVERIFY(f.state->cart().isEmpty());
+    }
+
+    // A demo session has no server to expire it, and signing out forgets an expiry.
+    void expiryEndsWithTheSession()
+    {
+        StateFixture f(false);
+        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        f.store.server.on("GET", ordersPath, FakeReply::envelopeError(401, QStringLiteral("Not signed in")));
+        QVERIFY(await(f.state->refreshOrders()).ok());
+        QVERIFY(f.state->sessionExpired());
+        QVERIFY(await(f.state->signOut()).ok());
+        QVERIFY(!f.state->sessionExpired());
+        QVERIFY(f.state->signedInUser().isEmpty());
+        QVERIFY(await(f.state->startDemo()).ok());
+        // Nothing to renew: no sign-in goes out.
+        QVERIFY(await(f.state->renewSession(QStringLiteral("pw"))).ok());
+        QVERIFY(!f.state->sessionExpired());
+        QCOMPARE(f.store.server.requestsTo(loginPath).size(), 1);
+    }
+
     void withoutAgentNothingIsPrintedButOrderCompletes()
     {
         StateFixture f(false);

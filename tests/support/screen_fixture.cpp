@@ -155,6 +155,22 @@ QQuickItem *ScreenFixture::item(const QString &objectName) const
     return qobject_cast<QQuickItem *>(find(objectName));
 }
 
+void ScreenFixture::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window(), c.toLatin1());
+}
+
+QMap<QString, QRectF> ScreenFixture::places(const QStringList &objectNames) const
+{
+    QMap<QString, QRectF> result;
+    for (const QString &name : objectNames) {
+        const QQuickItem *target = item(name);
+        result.insert(name, target ? target->mapRectToScene(QRectF(0, 0, target->width(), target->height())) : QRectF());
+    }
+    return result;
+}
+
 bool ScreenFixture::isShown(const QString &objectName) const
 {
     QQuickItem *target = item(objectName);

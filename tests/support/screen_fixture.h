@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
+#include <QMap>
+#include <QRectF>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -46,6 +48,9 @@ public:
     QQuickItem *item(const QString &objectName) const;
     // True when the item exists and it and all its ancestors are visible and not fully transparent.
     bool isShown(const QString &objectName) const;
+    // Where each item is on the window, by name, for checking that targets stay put; an item that
+    // does not exist gets an empty rectangle.
+    QMap<QString, QRectF> places(const QStringList &objectNames) const;
     // True when the item is shown and nothing is moving it: no page is sliding in or out, and the
     // popup or side panel holding it, if any, has finished opening.
     bool isAtRest(const QString &objectName) const;
@@ -54,6 +59,8 @@ public:
     // True once the popup is gone or hidden: its closing transition is over.
     bool isClosed(const QString &popupName) const;
 
+    // Types ASCII text into whatever has the keyboard focus.
+    void type(const QString &text);
     // Clicks the centre of the item, then runs what the click set off (see flush()). False when
     // the item is not shown.
     bool tap(const QString &objectName);

@@ -394,6 +394,11 @@ bool open(ScreenFixture &screen, const QString &what)
     }
 
     fillBasket(screen);
+    if (what == QLatin1String("session renewal dialog")) {
+        QObject *dialog = screen.find(s("sessionRenewalDialog"));
+        QMetaObject::invokeMethod(dialog, "ask");
+        return QTest::qWaitFor([&] { return dialog->property("opened").toBool(); });
+    }
     if (what == QLatin1String("sales"))
         return QTest::qWaitFor([&] { return screen.isShown(s("salesMenu")) && screen.isShown(s("productGridView")); });
     if (what == QLatin1String("operator menu")) {
@@ -494,6 +499,7 @@ private Q_SLOTS:
         QTest::addRow("module page, wide") << "module page" << wide << "Add New";
         QTest::addRow("module page, narrow") << "module page" << narrow << "Search";
         QTest::addRow("record editor") << "record editor" << wide << "Order font size";
+        QTest::addRow("session renewal dialog") << "session renewal dialog" << narrow << "Password";
     }
 
     void everyControlHasANameAndAnAction()

@@ -32,6 +32,8 @@ struct Store
 {
     FakeBackOffice server;
     int failures = 0;
+    // Refusals for an expired session, before the failures above.
+    int expiries = 0;
     int nextNumber = 2001;
     std::vector<Json> orders;
 
@@ -55,6 +57,10 @@ struct Store
             return FakeReply::envelope({{"totalCount", orders.size()}, {"items", items}});
         });
         server.on("POST", createOrderPath, [this](const RecordedRequest &) {
+            if (expiries > 0) {
+                --expiries;
+                return FakeReply::envelopeError(401, s("Current user did not login to the application!"));
+            }
             if (failures > 0) {
                 --failures;
                 return FakeReply::envelopeError(500, s("The order could not be saved."), s("Database busy"));
@@ -185,6 +191,64 @@ private Q_SLOTS:
             QVERIFY(post.json().at("paymentMethod") == "Card");
             QVERIFY(post.json().at("paid") == true);
         }
+    }
+
+    // The session expires between the card approval and the order: the password is asked over the
+    // checkout, and once given the approved payment's order is placed without charging again.
+    void expiredSessionIsRenewedOverTheCheckout()
+    {
+        SignedIn f;
+        QVERIFY(f.connectAgent({{"success", true}}));
+        f.store.expiries = 1;
+        f.open();
+        const double total = f.screen.state().cart().total();
+
+        f.pay();
+        QTRY_VERIFY(f.dialogOpen("sessionRenewalDialog"));
+        QVERIFY(f.isOpen());
+        QVERIFY(f.cardApproved());
+        QCOMPARE(f.screen.state().cart().total(), total);
+        QCOMPARE(f.screen.state().mode(), SessionMode::haldor);
+        QVERIFY(f.screen.find(s("sessionRenewalText"))->property("text").toString().contains(s("sam")));
+        QVERIFY(!f.screen.item(s("sessionRenewalSignIn"))->isEnabled());
+
+        // A wrong password says why and keeps asking.
+        f.store.server.on("POST", s("api/TokenAuth/Authenticate"),
+                          FakeReply::envelopeError(500, s("Invalid user name or password")));
+        f.screen.type(s("wrong"));
+        QTest::keyClick(f.screen.window(), Qt::Key_Return);
+        QTRY_COMPARE(f.screen.find(s("sessionRenewalError"))->property("text").toString(),
+                     s("Invalid user name or password"));
+        QVERIFY(f.dialogOpen("sessionRenewalDialog"));
+        QCOMPARE(f.store.orderPosts(), 1);
+
+        f.store.server.on("POST", s("api/TokenAuth/Authenticate"),
+                          FakeReply::envelope({{"accessToken", "fresh"}, {"userId", 3}, {"expireInSeconds", 600}}));
+        f.screen.item(s("sessionRenewalPassword"))->setProperty("text", s("secret"));
+        QVERIFY(f.screen.tap(s("sessionRenewalSignIn")));
+        QTRY_VERIFY(f.dialogOpen("placedDialog"));
+        QVERIFY(f.dialogClosed("sessionRenewalDialog"));
+        QCOMPARE(f.store.orderPosts(), 2);
+        QCOMPARE(f.payRequests(), 1);
+        const RecordedRequest placed = f.store.server.requestsTo(createOrderPath).constLast();
+        QCOMPARE(placed.header("Authorization"), QByteArray("Bearer fresh"));
+        QVERIFY(placed.json().at("paid") == true);
+        QVERIFY(f.screen.state().cart().isEmpty());
+    }
+
+    // "Sign out" instead goes the shell's way: with a basket, it is asked first.
+    void expiredSessionCanBeLeft()
+    {
+        SignedIn f;
+        f.store.expiries = 1;
+        f.open();
+        QVERIFY(f.screen.tap(s("methodCash")));
+        f.pay();
+        QTRY_VERIFY(f.dialogOpen("sessionRenewalDialog"));
+        QVERIFY(f.screen.tap(s("sessionRenewalSignOut")));
+        QTRY_VERIFY(f.dialogOpen("signOutQuestion"));
+        QCOMPARE(f.screen.state().mode(), SessionMode::haldor);
+        QVERIFY(!f.screen.state().cart().isEmpty());
     }
 
     void confirmedManualPaymentIsKeptWhenTheOrderFails()

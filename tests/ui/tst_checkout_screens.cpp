@@ -191,6 +191,35 @@ private Q_SLOTS:
                 c.screen.item(s("totalRow"))->mapToScene({0, 0}).y());
     }
 
+    // Choosing a method, typing cash, dividing or adjusting the basket moves no key: the finger
+    // finds each where it was.
+    void keysStayPut_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("phone") << QSize(480, 860);
+        QTest::addRow("wide") << QSize(1280, 800);
+    }
+
+    void keysStayPut()
+    {
+        QFETCH(QSize, size);
+        Checkout c(size);
+        c.basketOf30();
+        c.open();
+        const QStringList keys{s("methodCash"), s("methodCard"), s("methodLink"), s("cash5"),
+                               s("cash50"),     s("exactKey"),   s("divide2Key"), s("divideNKey"),
+                               s("splitByItemKey"), s("clearKey")};
+        const QMap<QString, QRectF> before = c.screen.places(keys);
+        QVERIFY(!before.value(s("clearKey")).isEmpty());
+        for (const char *tap : {"methodCash", "cash10", "methodLink", "methodCard", "divide2Key", "clearKey"}) {
+            QVERIFY2(c.screen.tap(s(tap)), tap);
+            QCOMPARE(c.screen.places(keys), before);
+        }
+        c.cart().setAdjustments(10.0, 2.0, std::nullopt, 1.5);
+        c.screen.flush();
+        QCOMPARE(c.screen.places(keys), before);
+    }
+
     void opensOnCardWithTheBasket()
     {
         Checkout c;

@@ -14,12 +14,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-void typeText(QQuickWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
 // A demo session on the "Management" tab.
 void openManagement(ScreenFixture &screen)
 {
@@ -142,7 +136,7 @@ private Q_SLOTS:
 
         // Search, in capitals.
         QVERIFY(screen.tap(s("moduleSearch")));
-        typeText(screen.window(), s("PIZZA"));
+        screen.type(s("PIZZA"));
         QTRY_COMPARE(shownNames(screen), QStringList{s("Pizza Station")});
         QTest::keyClick(screen.window(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(screen.window(), Qt::Key_Backspace);
@@ -154,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(screen.item(s("recordEditor"))->property("title").toString(), s("Add New · KDS Screens"));
         QVERIFY(!screen.isShown(s("editorDelete")));
         QVERIFY(screen.tap(s("editorField0")));
-        typeText(screen.window(), s("Dessert Bar"));
+        screen.type(s("Dessert Bar"));
         QVERIFY(screen.tap(s("editorSave")));
         QTRY_VERIFY(!screen.find(s("recordEditor")));
         QCOMPARE(shownNames(screen).first(), s("Dessert Bar"));
@@ -167,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(screen.item(s("editorField1"))->property("text").toString(), s("10 min"));
         QVERIFY(screen.item(s("editorField2"))->property("checked").toBool());
         QVERIFY(screen.tap(s("editorField1")));
-        typeText(screen.window(), s("5"));
+        screen.type(s("5"));
         QVERIFY(screen.tap(s("editorCancel")));
         QTRY_VERIFY(!screen.find(s("recordEditor")));
         auto *page = qobject_cast<ModulePageModel *>(screen.find(s("modulePageModel")));
@@ -178,7 +172,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.isAtRest(s("recordEditor")));
         QVERIFY(screen.tap(s("editorField1")));
         QTest::keyClick(screen.window(), Qt::Key_A, Qt::ControlModifier);
-        typeText(screen.window(), s("7 min"));
+        screen.type(s("7 min"));
         QVERIFY(screen.tap(s("editorSave")));
         QTRY_VERIFY(!screen.find(s("recordEditor")));
         QCOMPARE(page->rows()->rows().at(1).cells, (QStringList{s("Main Kitchen"), s("All"), s("7 min"), s("Online")}));
@@ -245,7 +239,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.isAtRest(s("recordEditor")));
         QVERIFY(screen.tap(s("editorField2")));
         QTest::keyClick(screen.window(), Qt::Key_A, Qt::ControlModifier);
-        typeText(screen.window(), s("9.99"));
+        screen.type(s("9.99"));
         QVERIFY(screen.tap(s("editorSave")));
         QTRY_VERIFY(!screen.find(s("recordEditor")));
         auto *page = qobject_cast<ModulePageModel *>(screen.find(s("modulePageModel")));

@@ -77,13 +77,6 @@ void drag(QQuickWindow *window, QPointF from, QPointF to)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 16);
 }
 
-// Types ASCII text into whatever has the keyboard focus.
-void typeText(QQuickWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
 QPointF centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -207,7 +200,7 @@ private Q_SLOTS:
         ScreenFixture screen;
         screen.startDemo();
         QVERIFY(screen.tap(QStringLiteral("salesSearch")));
-        typeText(screen.window(), QStringLiteral("piZ"));
+        screen.type(QStringLiteral("piZ"));
         screen.flush();
         QObject *model = screen.find(QStringLiteral("salesModel"));
         QCOMPARE(model->property("query").toString(), QStringLiteral("piZ"));
@@ -225,7 +218,7 @@ private Q_SLOTS:
 
         // The next keystroke filters by the whole field again.
         QVERIFY(screen.tap(QStringLiteral("salesSearch")));
-        typeText(screen.window(), QStringLiteral("cof"));
+        screen.type(QStringLiteral("cof"));
         screen.flush();
         QCOMPARE(model->property("query").toString(), QStringLiteral("cof"));
         QVERIFY(screen.isShown(QStringLiteral("product_coffee")));
@@ -240,7 +233,7 @@ private Q_SLOTS:
         QObject *model = screen.find(QStringLiteral("salesModel"));
         QVERIFY(!screen.isShown(QStringLiteral("salesSearchClear")));
         QVERIFY(screen.tap(QStringLiteral("salesSearch")));
-        typeText(screen.window(), QStringLiteral("zzq"));
+        screen.type(QStringLiteral("zzq"));
         screen.flush();
         QVERIFY(screen.isShown(QStringLiteral("productsEmpty")));
         QCOMPARE(screen.find(QStringLiteral("productsEmpty"))->property("message").toString(),
@@ -253,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!screen.isShown(QStringLiteral("salesSearchClear")));
 
         QVERIFY(screen.tap(QStringLiteral("salesSearch")));
-        typeText(screen.window(), QStringLiteral("cof"));
+        screen.type(QStringLiteral("cof"));
         screen.flush();
         QVERIFY(screen.isShown(QStringLiteral("salesSearchClear")));
         QTest::keyClick(screen.window(), Qt::Key_Escape);
@@ -489,7 +482,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.isShown(QStringLiteral("amountField")));
         QTRY_VERIFY(screen.item(QStringLiteral("amountField"))->hasActiveFocus());
         QCOMPARE(screen.item(QStringLiteral("amountField"))->property("text").toString(), QString());
-        typeText(screen.window(), typed);
+        screen.type(typed);
         if (button.isEmpty())
             QTest::keyClick(screen.window(), Qt::Key_Escape);
         else
@@ -505,6 +498,38 @@ private Q_SLOTS:
             QQuickItem *row = screen.item(QStringLiteral("sumRow1"));
             QCOMPARE(row->childItems().first()->property("text").toString(), label);
         }
+    }
+
+    // Sums rows coming and going move neither the adjustments nor the order buttons.
+    void basketButtonsStayPut_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("tablet") << QSize(1280, 800);
+        QTest::addRow("wide") << QSize(1920, 1080);
+    }
+
+    void basketButtonsStayPut()
+    {
+        QFETCH(QSize, size);
+        ScreenFixture screen(size);
+        screen.startDemo();
+        Cart &cart = screen.state().cart();
+        QVERIFY(screen.tap(QStringLiteral("category_sides")));
+        QVERIFY(screen.tap(QStringLiteral("product_chips")));
+        const QStringList targets{QStringLiteral("adjust_extra"), QStringLiteral("adjust_discount"),
+                                  QStringLiteral("adjust_tips"),  QStringLiteral("adjust_note"),
+                                  QStringLiteral("adjust_clear"), QStringLiteral("orderButton"),
+                                  QStringLiteral("orderPayButton")};
+        const QMap<QString, QRectF> before = screen.places(targets);
+        QVERIFY(!before.value(QStringLiteral("adjust_clear")).isEmpty());
+        cart.setAdjustments(10.0, 2.0, std::nullopt, 1.5);
+        screen.flush();
+        QVERIFY(screen.isShown(QStringLiteral("sumRow3")));
+        QCOMPARE(screen.places(targets), before);
+        cart.setAdjustments(0.0, 0.0, std::nullopt, 0.0);
+        screen.flush();
+        QVERIFY(!screen.isShown(QStringLiteral("sumRow0")));
+        QCOMPARE(screen.places(targets), before);
     }
 
     void amountDialogStartsWithTheCurrentValue()
@@ -530,7 +555,7 @@ private Q_SLOTS:
         QCOMPARE(screen.item(QStringLiteral("noteField"))->property("text").toString(),
                  QStringLiteral("Ring "));
         QTest::keyClick(screen.window(), Qt::Key_End);
-        typeText(screen.window(), QStringLiteral("twice "));
+        screen.type(QStringLiteral("twice "));
         QVERIFY(screen.tap(QStringLiteral("noteSave")));
         QCOMPARE(cart.note(), QStringLiteral("Ring twice "));
         QTRY_VERIFY(!screen.find(QStringLiteral("noteDialog")));
@@ -543,7 +568,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(QStringLiteral("adjust_note")));
         QTRY_VERIFY(screen.item(QStringLiteral("noteField")) &&
                     screen.item(QStringLiteral("noteField"))->hasActiveFocus());
-        typeText(screen.window(), QStringLiteral("x"));
+        screen.type(QStringLiteral("x"));
         QTest::keyClick(screen.window(), Qt::Key_Escape);
         QTRY_VERIFY(!screen.find(QStringLiteral("noteDialog")));
         QCOMPARE(cart.note(), QStringLiteral("Ring twice "));
@@ -564,7 +589,7 @@ private Q_SLOTS:
                  qRound(screen.item(QStringLiteral("customerSave"))->width()));
         QVERIFY(screen.item(QStringLiteral("customerCancel"))->width() > 100);
         QVERIFY(screen.tap(QStringLiteral("customerPhone")));
-        typeText(screen.window(), QStringLiteral(" 0770 "));
+        screen.type(QStringLiteral(" 0770 "));
         QVERIFY(screen.tap(QStringLiteral("customerSave")));
         QTRY_VERIFY(!screen.find(QStringLiteral("customerEditor")));
         QCOMPARE(cart.phone(), QStringLiteral(" 0770 "));
@@ -578,7 +603,7 @@ private Q_SLOTS:
         QCOMPARE(screen.item(QStringLiteral("customerPhone"))->property("text").toString(),
                  QStringLiteral(" 0770 "));
         QVERIFY(screen.tap(QStringLiteral("customerName")));
-        typeText(screen.window(), QStringLiteral("Ana"));
+        screen.type(QStringLiteral("Ana"));
         QVERIFY(screen.tap(QStringLiteral("customerCancel")));
         QTRY_VERIFY(!screen.find(QStringLiteral("customerEditor")));
         QCOMPARE(cart.customerName(), QString());
@@ -587,7 +612,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
         QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
         QTRY_VERIFY(screen.item(QStringLiteral("customerPhone"))->hasActiveFocus());
-        typeText(screen.window(), QStringLiteral("1"));
+        screen.type(QStringLiteral("1"));
         QTest::keyClick(screen.window(), Qt::Key_Escape);
         QTRY_VERIFY(!screen.find(QStringLiteral("customerEditor")));
         QCOMPARE(cart.phone(), QStringLiteral(" 0770 "));
@@ -595,7 +620,7 @@ private Q_SLOTS:
         QVERIFY(screen.tap(QStringLiteral("customerButton")));
         QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
         QVERIFY(screen.tap(QStringLiteral("customerName")));
-        typeText(screen.window(), QStringLiteral("Ana"));
+        screen.type(QStringLiteral("Ana"));
         QTest::keyClick(screen.window(), Qt::Key_Return);
         QTRY_COMPARE(cart.customerName(), QStringLiteral("Ana"));
         QCOMPARE(icon->property("color").value<QColor>(), screen.config().brand().primaryColor);

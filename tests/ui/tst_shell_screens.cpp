@@ -106,6 +106,42 @@ private Q_SLOTS:
         QVERIFY(!screen.toastIsError());
     }
 
+    // A message never hides what the operator taps next: the tab bar, the basket's buttons.
+    void toastCoversNoTarget_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("phone") << QSize(480, 860);
+        QTest::addRow("small") << QSize(800, 600);
+        QTest::addRow("wide") << QSize(1920, 1080);
+    }
+
+    void toastCoversNoTarget()
+    {
+        QFETCH(QSize, size);
+        ScreenFixture screen(size);
+        screen.startDemo();
+        screen.state().cart().add(ItemSelection(screen.state().catalog().products.first()));
+        screen.flush();
+        QMetaObject::invokeMethod(screen.window(), "showToast",
+                                  Q_ARG(QVariant, QStringLiteral("The order could not be saved. The server did not answer "
+                                                                 "in time; the basket is kept, try again.")),
+                                  Q_ARG(QVariant, true));
+        QTRY_VERIFY(screen.isOpened(QStringLiteral("toast")));
+        const QRectF toast = screen.places({QStringLiteral("toastBackground")}).value(QStringLiteral("toastBackground"));
+        QVERIFY(!toast.isEmpty());
+        const QStringList targets{QStringLiteral("shellTabs"), QStringLiteral("basketBar"), QStringLiteral("orderButton"),
+                                  QStringLiteral("orderPayButton"), QStringLiteral("adjust_clear")};
+        int checked = 0;
+        for (const QString &target : targets) {
+            if (!screen.isShown(target))
+                continue;
+            ++checked;
+            const QRectF place = screen.places({target}).value(target);
+            QVERIFY2(!toast.intersects(place), qPrintable(target));
+        }
+        QVERIFY(checked >= 2);
+    }
+
     // Every screen test counts on it: a QML warning while the screens run fails the running test.
     void qmlWarningFailsTheTest()
     {

@@ -444,6 +444,20 @@ QList<Screen> screens()
              salesWithBasket(root);
              QMetaObject::invokeMethod(salesPage(root), "openBasket");
          }},
+        // Every sums row at once: subtotal, discount, extra and tips above the total, a saved note.
+        {QStringLiteral("sales-basket-sums"),
+         [](AppRoot &root) {
+             salesWithBasket(root);
+             root.state()->cart().setAdjustments(12.5, 3.0, QStringLiteral("Ring the bell twice"), 2.0);
+             QMetaObject::invokeMethod(salesPage(root), "openBasket");
+         }},
+        // The password asked again over the sales screen, its basket kept.
+        {QStringLiteral("session-expired"),
+         [](AppRoot &root) {
+             salesWithBasket(root);
+             if (QObject *dialog = find(root.window(), "sessionRenewalDialog"))
+                 QMetaObject::invokeMethod(dialog, "ask");
+         }},
         {QStringLiteral("shell-operator-menu"),
          [](AppRoot &root) {
              showTab(root, 0);

@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Olvento
 
-// The basket: header with count, table and customer; the lines; the adjustments; the sums; and
+// The basket: header with count, table and customer; the lines; the sums; the adjustments; and
 // the two order buttons.
 Panel {
     id: panel
@@ -174,19 +174,6 @@ Panel {
 
         Divider {}
 
-        Adjustments {
-            objectName: "adjustments"
-            Layout.fillWidth: true
-            Layout.leftMargin: 4
-            Layout.rightMargin: 4
-            onExtra: panel.askAmount(BasketModel.Extra)
-            onDiscount: panel.askAmount(BasketModel.Discount)
-            onTips: panel.askAmount(BasketModel.Tips)
-            onNote: panel.editNote()
-            // A whole basket is too much to lose to a stray tap: asked first.
-            onClear: if (!panel.basket.isEmpty) clearDialog.open()
-        }
-
         ColumnLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 14
@@ -238,6 +225,21 @@ Panel {
                     font.weight: Font.ExtraBold
                 }
             }
+        }
+
+        // Under the sums, so it keeps its place above the order buttons when sums rows come and go.
+        Adjustments {
+            objectName: "adjustments"
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            Layout.topMargin: 4
+            onExtra: panel.askAmount(BasketModel.Extra)
+            onDiscount: panel.askAmount(BasketModel.Discount)
+            onTips: panel.askAmount(BasketModel.Tips)
+            onNote: panel.editNote()
+            // A whole basket is too much to lose to a stray tap: asked first.
+            onClear: if (!panel.basket.isEmpty) clearDialog.open()
         }
 
         RowLayout {

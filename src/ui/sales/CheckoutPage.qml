@@ -216,7 +216,8 @@ PageScaffold {
                     }
                     StatusDot {
                         objectName: "agentStatus"
-                        visible: checkout.method === 1
+                        // Keeps its line under the other methods, so the amount keys below stay put.
+                        opacity: checkout.method === 1 ? 1 : 0
                         color: checkout.agentColor
                         label: checkout.agentLine
                     }

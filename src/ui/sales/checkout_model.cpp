@@ -44,9 +44,12 @@ void CheckoutModel::setCommands(AppState *commands)
     if (_commands == commands)
         return;
     disconnect(_sharesConnection);
+    disconnect(_renewalConnection);
     _commands = commands;
-    if (commands)
+    if (commands) {
         _sharesConnection = connect(commands, &AppState::sharesChanged, this, &CheckoutModel::changed);
+        _renewalConnection = connect(commands, &AppState::sessionRenewed, this, &CheckoutModel::_retryAfterRenewal);
+    }
     Q_EMIT dependenciesChanged();
     Q_EMIT changed();
 }
@@ -282,6 +285,8 @@ void CheckoutModel::pay()
 {
     if (_busy || !canPay())
         return;
+    // The operator's own tap supersedes a placement waiting for the session.
+    _placement = nullptr;
 
     if (_approvedAmount) {
         // The card was charged already; only the order is missing.
@@ -389,6 +394,7 @@ void CheckoutModel::_place(bool paid, const QString &paymentText, double change,
         return;
     }
     _placingPaid = paid;
+    _placement = [this, paid, paymentText, change, approval] { _place(paid, paymentText, change, approval); };
     runTask(
         this, approval ? _commands->placeApprovedOrder(*approval) : _commands->placeOrder(paid, paymentText),
         [this, change](const QString &number) { _onPlaced(number, change); },
@@ -442,8 +448,13 @@ QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPoin
                                              std::optional<qint64> approval)
 {
     QString number;
-    if (self)
+    if (self) {
         self->_placingPaid = paid;
+        CheckoutModel *model = self.data();
+        self->_placement = [model, paid, paymentText, change, approval] {
+            model->_place(paid, paymentText, change, approval);
+        };
+    }
     try {
         if (!commands)
             throw std::runtime_error("No session is open");
@@ -508,6 +519,7 @@ void CheckoutModel::_placeShares(double change)
         return;
     }
     _placingPaid = true;
+    _placement = [this, change] { _placeShares(change); };
     runTask(
         this, _commands->placeShares(), [this, change](const QString &number) { _onPlaced(number, change); },
         [this](const QString &message) { _onFailed(message); });
@@ -515,6 +527,7 @@ void CheckoutModel::_placeShares(double change)
 
 void CheckoutModel::_onPlaced(const QString &number, double change)
 {
+    _placement = nullptr;
     _approvedAmount.reset();
     _approvalEntry.reset();
     _busy = false;
@@ -526,7 +539,19 @@ void CheckoutModel::_onPlaced(const QString &number, double change)
 
 void CheckoutModel::_onFailed(const QString &message)
 {
+    if (!_commands || !_commands->sessionExpired())
+        _placement = nullptr;
     _busy = false;
     Q_EMIT changed();
     Q_EMIT failed(message);
+}
+
+void CheckoutModel::_retryAfterRenewal()
+{
+    if (!_placement || _busy)
+        return;
+    const std::function<void()> placement = std::exchange(_placement, nullptr);
+    _busy = true;
+    Q_EMIT changed();
+    placement();
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 class AppState;
@@ -183,6 +184,9 @@ private:
     void _placeShares(double change);
     // A share of the divided bill is being taken (at the card terminal, or asked about by hand).
     bool _shareUnderWay() const { return _busy && split(); }
+    // The back office took the session back while an order was being placed: that placement is
+    // tried again as soon as the operator has signed in again.
+    void _retryAfterRenewal();
 
     QPointer<Cart> _cart;
     QPointer<AgentClient> _agent;
@@ -190,6 +194,9 @@ private:
     QMetaObject::Connection _cartConnection;
     QMetaObject::Connection _agentConnection;
     QMetaObject::Connection _sharesConnection;
+    QMetaObject::Connection _renewalConnection;
+    // The placement refused for an expired session, kept until the session is renewed.
+    std::function<void()> _placement;
     PayMethod _method = PayMethod::card;
     double _cashGiven = 0;
     int _parts = 1;

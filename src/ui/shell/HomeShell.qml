@@ -169,6 +169,24 @@ Page {
         onConfirmed: shell.openQueue()
     }
 
+    // The back office took the session back: the password brings it back over whatever is open.
+    SessionRenewalModel {
+        id: sessionRenewal
+        objectName: "sessionRenewalModel"
+        commands: App
+        onExpired: sessionRenewalDialog.ask()
+        Component.onCompleted: {
+            if (pending)
+                Qt.callLater(sessionRenewalDialog.ask)
+        }
+    }
+
+    SessionRenewalDialog {
+        id: sessionRenewalDialog
+        model: sessionRenewal
+        onSignOutRequested: shell.requestSignOut()
+    }
+
     // A card payment approved after its wait ended, whatever screen is open: the operator decides
     // what happens to the money, one payment at a time, until none is left.
     LateApprovalModel {

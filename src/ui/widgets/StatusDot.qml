@@ -18,6 +18,8 @@ Row {
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter
+        // A dot made transparent to keep its room says nothing either.
+        Accessible.ignored: parent.opacity === 0
         text: parent.label
         color: Theme.grey
         font.pixelSize: 12

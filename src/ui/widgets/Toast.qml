@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Material
 import Olvento
 
-// A short floating message at the bottom of the window. A new message replaces the one showing;
-// it goes away by itself.
+// A short floating message near the top of the window, just under the header: the bottom holds the
+// tab bar and the basket's buttons, which the operator reaches for next. A new message replaces the
+// one showing; it goes away by itself.
 Popup {
     id: toast
 
@@ -21,7 +22,8 @@ Popup {
     objectName: "toast"
     width: Math.min(420, parent ? parent.width - 24 : 420)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - 24 : 0
+    // Under a page header (at most 64 high) with a little room.
+    y: 76
     padding: 14
     margins: 0
     modal: false
@@ -30,6 +32,7 @@ Popup {
     Material.elevation: 6
 
     background: Rectangle {
+        objectName: "toastBackground"
         radius: 6
         color: toast.error ? Theme.red : Theme.toastBackground
     }
