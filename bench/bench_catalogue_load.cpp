@@ -17,6 +17,10 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace testsupport;
 
 namespace {
@@ -29,6 +33,19 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+// Heap in use in bytes (blocks mapped on their own included); -1 where the C library does not say.
+// Unlike resident memory it is not hidden by pages the allocator kept from the answer's own bytes
+// and hands out again for the records.
+qint64 heapInUseBytes()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
 }
 
 // The back office on its own thread, so that sending 100 MB costs the terminal's GUI thread
@@ -147,6 +164,7 @@ void BM_CatalogueResidentMemory(benchmark::State &state)
     ReadGate gate;
     for (auto _ : state) {
         const qint64 before = residentBytes();
+        const qint64 heapBefore = heapInUseBytes();
         Catalog catalog;
         {
             const ApiAnswer answer{200, "application/json; charset=utf-8", QByteArray::fromStdString(text)};
@@ -154,6 +172,7 @@ void BM_CatalogueResidentMemory(benchmark::State &state)
         }
         const qint64 after = residentBytes();
         state.counters["catalogue_resident_MB"] = double(after - before) / 1e6;
+        state.counters["catalogue_heap_MB"] = heapBefore < 0 ? -1.0 : double(heapInUseBytes() - heapBefore) / 1e6;
         state.counters["products"] = double(catalog.products.size());
     }
     state.counters["answer_MB"] = double(text.size()) / 1e6;
