@@ -394,7 +394,7 @@ void CheckoutModel::_place(bool paid, const QString &paymentText, double change,
         return;
     }
     _placingPaid = paid;
-    _placement = [this, paid, paymentText, change, approval] { _place(paid, paymentText, change, approval); };
+    _rememberPlacement(paid, paymentText, change, approval);
     runTask(
         this, approval ? _commands->placeApprovedOrder(*approval) : _commands->placeOrder(paid, paymentText),
         [this, change](const QString &number) { _onPlaced(number, change); },
@@ -450,10 +450,7 @@ QCoro::Task<void> CheckoutModel::_placeOrder(QPointer<CheckoutModel> self, QPoin
     QString number;
     if (self) {
         self->_placingPaid = paid;
-        CheckoutModel *model = self.data();
-        self->_placement = [model, paid, paymentText, change, approval] {
-            model->_place(paid, paymentText, change, approval);
-        };
+        self->_rememberPlacement(paid, paymentText, change, approval);
     }
     try {
         if (!commands)
@@ -544,6 +541,12 @@ void CheckoutModel::_onFailed(const QString &message)
     _busy = false;
     Q_EMIT changed();
     Q_EMIT failed(message);
+}
+
+void CheckoutModel::_rememberPlacement(bool paid, const QString &paymentText, double change,
+                                       std::optional<qint64> approval)
+{
+    _placement = [this, paid, paymentText, change, approval] { _place(paid, paymentText, change, approval); };
 }
 
 void CheckoutModel::_retryAfterRenewal()

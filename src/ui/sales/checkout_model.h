@@ -187,6 +187,7 @@ private:
     // The back office took the session back while an order was being placed: that placement is
     // tried again as soon as the operator has signed in again.
     void _retryAfterRenewal();
+    void _rememberPlacement(bool paid, const QString &paymentText, double change, std::optional<qint64> approval);
 
     QPointer<Cart> _cart;
     QPointer<AgentClient> _agent;
