@@ -6,6 +6,7 @@
 #include <QJsonValue>
 
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -18,7 +19,10 @@ std::optional<QString> textOf(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Double: {
         const double number = value.toDouble();
-        if (number == static_cast<double>(static_cast<qint64>(number)))
+        // Whole numbers that fit in 64 bits are written as integers. The range is checked first:
+        // converting a larger one (a file may hold 1e59) to an integer is undefined behaviour.
+        constexpr double integerLimit = 9223372036854775808.0; // 2^63
+        if (number >= -integerLimit && number < integerLimit && number == std::trunc(number))
             return QString::number(static_cast<qint64>(number));
         return QString::number(number, 'g', 17);
     }

@@ -1,6 +1,7 @@
 #include "brand/brand.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -80,6 +81,32 @@ private Q_SLOTS:
         QCOMPARE(brand.supportEmail, QStringLiteral("a@x.example"));
         QCOMPARE(brand.poweredBy, QStringLiteral("Us"));
         QCOMPARE(brand.logoAsset, QStringLiteral("assets/brands/x.png"));
+    }
+
+    // A number where the file expects text is read as its text form, whatever its size: whole
+    // numbers that fit in 64 bits as integers, anything else in a form that reads back exactly.
+    void numberAsText_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("whole") << QByteArray("42") << "42";
+        QTest::addRow("negative") << QByteArray("-7") << "-7";
+        QTest::addRow("fraction") << QByteArray("2.5") << "2.5";
+        QTest::addRow("lowest 64-bit integer") << QByteArray("-9223372036854775808") << "-9223372036854775808";
+        QTest::addRow("just past 64 bits") << QByteArray("9223372036854775807") << "9.2233720368547758e+18";
+        QTest::addRow("far past 64 bits") << QByteArray("1e59") << "9.9999999999999997e+58";
+        QTest::addRow("far below 64 bits") << QByteArray("-1e300") << "-1.0000000000000001e+300";
+    }
+
+    void numberAsText()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, text);
+        const QJsonObject object = QJsonDocument::fromJson("{\"id\":\"x\",\"defaultTenancyName\":" + number + "}").object();
+        QVERIFY(object.value(QLatin1String("defaultTenancyName")).isDouble());
+        const QString read = Brand::fromJson(object).defaultTenancyName;
+        QCOMPARE(read, text);
+        QCOMPARE(read.toDouble(), object.value(QLatin1String("defaultTenancyName")).toDouble());
     }
 
     void shortNameOfShortId_data()
