@@ -273,8 +273,21 @@ QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray bo
     {
         bool sent = false;
         bool timedOut = false;
+        QByteArray body;
     };
     const auto exchange = std::make_shared<Exchange>();
+    // The body is taken out as it arrives, into one buffer sized from the announced length: reading a
+    // catalogue of a hundred megabytes only at the end would copy all of it at once on the screen's
+    // thread, long enough to freeze a frame.
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [exchange, r = reply.get()] {
+        if (exchange->body.capacity() == 0) {
+            constexpr qint64 reserveLimit = 256 * 1024 * 1024;
+            const qint64 announced = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > 0)
+                exchange->body.reserve(qsizetype(std::min(announced, reserveLimit)));
+        }
+        exchange->body.append(r->readAll());
+    });
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [exchange](qint64 sent, qint64) {
         if (sent > 0)
             exchange->sent = true;
@@ -327,7 +340,8 @@ QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray bo
     }
     qCDebug(lcApi).noquote() << what << "answered" << status.toInt() << "in" << elapsed.elapsed() << "ms";
 
-    co_return ApiAnswer{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()};
+    exchange->body.append(reply->readAll());
+    co_return ApiAnswer{status.toInt(), reply->rawHeader("Content-Type"), std::move(exchange->body)};
 }
 
 Json ApiClient::handle(const ApiAnswer &answer)

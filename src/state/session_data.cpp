@@ -1,5 +1,8 @@
 #include "session_data.h"
 
+#include <QThreadPool>
+#include <utility>
+
 QString SessionData::operatorName() const
 {
     if (_session)
@@ -48,8 +51,13 @@ void SessionData::setFallbackStoreName(QString name)
 
 void SessionData::setCatalog(Catalog catalog)
 {
-    _catalog = std::move(catalog);
+    Catalog replaced = std::exchange(_catalog, std::move(catalog));
     Q_EMIT catalogChanged();
+    // The screens have let go of the replaced menu by now. Freeing tens of thousands of products
+    // takes longer than a frame, so a large one is freed on a worker thread.
+    constexpr qsizetype largeCatalog = 1000;
+    if (replaced.products.size() > largeCatalog)
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced = Catalog(); });
 }
 
 void SessionData::setOrders(QList<OrderSummary> orders)
