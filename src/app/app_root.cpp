@@ -12,6 +12,7 @@
 #include <QQmlError>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QResource>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(OlventoPlugin)
@@ -57,7 +58,14 @@ void loadFonts()
         QStringLiteral(":/fonts/Roboto-Black.ttf"),
     };
     for (const QString &font : fonts) {
-        if (QFontDatabase::addApplicationFont(font) < 0)
+        // The fonts are stored uncompressed, so the font engine reads them where the program holds
+        // them: no copy on the heap and nothing to unpack at start. Reading the file is the fallback.
+        const QResource resource(font);
+        const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                  reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+            : QFontDatabase::addApplicationFont(font);
+        if (id < 0)
             qWarning("Font %s could not be loaded", qPrintable(font));
     }
 }

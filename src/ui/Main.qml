@@ -11,6 +11,9 @@ ApplicationWindow {
     // Opens a modal side panel on the end edge. `onResult` gets the value the panel closes with
     // (undefined when closed by its close button or a tap outside).
     function showSidePanel(component, properties, widthFactor, onResult) {
+        // Side panels belong to the screens behind the sign-in; their host is read on first use.
+        if (!sidePanelHost)
+            sidePanelHost = Qt.createComponent(Qt.resolvedUrl("widgets/SidePanelHost.qml"))
         const panel = sidePanelHost.createObject(window.contentItem, {
             content: component,
             contentProperties: properties || {},
@@ -50,6 +53,7 @@ ApplicationWindow {
     }
 
     property var pageCallbacks: []
+    property Component sidePanelHost: null
 
     // One short message under the header; a new one replaces the one showing.
     function showToast(message, error) {
@@ -97,29 +101,16 @@ ApplicationWindow {
         initialItem: Loader {
             id: screen
             objectName: "screenRoot"
-            sourceComponent: Session.signedIn ? shellScreen : loginScreen
+            // By address, not by type: the first frame waits only for the sign-in screen, and the
+            // screens of a session are read when a session starts.
+            source: Session.signedIn ? Qt.resolvedUrl("shell/HomeShell.qml") : Qt.resolvedUrl("login/LoginPage.qml")
             // Pages opened above the screen belong to the session that opened them.
-            onSourceComponentChanged: {
+            onSourceChanged: {
                 if (pages.depth > 1)
                     pages.pop(null, StackView.Immediate)
                 window.pageCallbacks = []
             }
         }
-    }
-
-    Component {
-        id: loginScreen
-        LoginPage {}
-    }
-
-    Component {
-        id: shellScreen
-        HomeShell {}
-    }
-
-    Component {
-        id: sidePanelHost
-        SidePanelHost {}
     }
 
     Toast {

@@ -357,9 +357,11 @@ bool open(ScreenFixture &screen, const QString &what)
     if (what == QLatin1String("sign-in"))
         return QTest::qWaitFor([&] { return screen.isShown(s("loginPage")); });
     if (what == QLatin1String("language menu")) {
+        // The menu is made by the first tap on its button.
+        if (!screen.tap(s("languageButton")))
+            return false;
         QObject *menu = menuInside(screen.item(s("languageButton")));
-        QMetaObject::invokeMethod(menu, "open");
-        return QTest::qWaitFor([&] { return menu->property("opened").toBool(); });
+        return menu && QTest::qWaitFor([&] { return menu->property("opened").toBool(); });
     }
     if (what == QLatin1String("server dialog")) {
         QMetaObject::invokeMethod(screen.find(s("loginPage")), "openServerDialog");

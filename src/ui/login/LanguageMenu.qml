@@ -22,15 +22,25 @@ ToolButton {
     ToolTip.text: Tr.t("Language", Tr.revision)
     Accessible.name: Tr.t("Language", Tr.revision)
     Accessible.onPressAction: button.clicked()
-    onClicked: menu.open()
+    // The menu is made on the first tap, not with the sign-in screen.
+    onClicked: {
+        if (!menu)
+            menu = menuComponent.createObject(button)
+        menu.open()
+    }
 
-    Menu {
-        id: menu
-        y: button.height
-        x: button.mirrored ? 0 : button.width - width
+    property Menu menu: null
 
-        MenuItem { text: "English"; onTriggered: button.choose("en"); Accessible.onPressAction: clicked() }
-        MenuItem { text: "فارسی"; onTriggered: button.choose("fa"); Accessible.onPressAction: clicked() }
-        MenuItem { text: "العربية"; onTriggered: button.choose("ar"); Accessible.onPressAction: clicked() }
+    Component {
+        id: menuComponent
+
+        Menu {
+            y: button.height
+            x: button.mirrored ? 0 : button.width - width
+
+            MenuItem { text: "English"; onTriggered: button.choose("en"); Accessible.onPressAction: clicked() }
+            MenuItem { text: "فارسی"; onTriggered: button.choose("fa"); Accessible.onPressAction: clicked() }
+            MenuItem { text: "العربية"; onTriggered: button.choose("ar"); Accessible.onPressAction: clicked() }
+        }
     }
 }

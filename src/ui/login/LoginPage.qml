@@ -10,6 +10,9 @@ Page {
     id: page
 
     function openServerDialog() {
+        // Read on first use: most starts never open it.
+        if (!serverDialog)
+            serverDialog = Qt.createComponent(Qt.resolvedUrl("ServerDialog.qml"))
         const dialog = serverDialog.createObject(Overlay.overlay, {
             savedHandler: address => ApplicationWindow.window.showToast(Tr.t("Server") + ": " + address, false)
         })
@@ -36,10 +39,7 @@ Page {
         commands: App
     }
 
-    Component {
-        id: serverDialog
-        ServerDialog {}
-    }
+    property Component serverDialog: null
 
     background: GradientBox {
         startColor: Config.brand.darkColor

@@ -12,8 +12,9 @@ Shape {
 
     readonly property real r: Math.min(radius, width / 2, height / 2)
 
-    // Smooth edges on the rounded corners.
-    layer.enabled: true
+    // Smooth edges on the rounded corners. Square corners need none: a layer the size of a
+    // full-window background would cost a window's worth of memory and a pass at every frame.
+    layer.enabled: r > 0
     layer.samples: 4
 
     ShapePath {
