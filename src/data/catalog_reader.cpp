@@ -55,6 +55,16 @@ size_t mix(size_t seed, size_t value)
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
+// A quick hash of short texts (names, ids, keys): inlined, where a call per text costs more than
+// the hashing itself.
+size_t textHash(std::string_view text)
+{
+    size_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
+}
+
 // A hash of a value's whole content (kinds, keys in order, texts, numbers as read), and equality
 // of content: two values alike in both are read into the same records.
 size_t hashOf(dom::element value, size_t seed = 0)
@@ -67,11 +77,10 @@ size_t hashOf(dom::element value, size_t seed = 0)
         break;
     case Kind::OBJECT:
         for (dom::key_value_pair field : objectIn(value))
-            seed = hashOf(field.value, mix(seed, qHash(QByteArrayView(field.key.data(), qsizetype(field.key.size())))));
+            seed = hashOf(field.value, mix(seed, textHash(field.key)));
         break;
     case Kind::STRING: {
-        const std::string_view text = value.get_string().value_unsafe();
-        seed = mix(seed, qHash(QByteArrayView(text.data(), qsizetype(text.size()))));
+        seed = mix(seed, textHash(value.get_string().value_unsafe()));
         break;
     }
     case Kind::INT64:
