@@ -3,6 +3,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -415,6 +416,32 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.isAtRest(QStringLiteral("clearBasketConfirm")));
         QVERIFY(screen.tap(QStringLiteral("clearBasketConfirm")));
         QVERIFY(cart.isEmpty());
+    }
+
+    // The delete side a swipe shows goes with the line it removes: a shift of swipes leaves
+    // nothing behind.
+    void swipedLineLeavesNothingBehind()
+    {
+        ScreenFixture screen;
+        screen.startDemo();
+        QVERIFY(screen.tap(QStringLiteral("category_sides")));
+        QVERIFY(screen.tap(QStringLiteral("product_chips")));
+        QTRY_VERIFY(screen.isShown(QStringLiteral("basketLine0")));
+        QQuickItem *line = screen.item(QStringLiteral("basketLine0"));
+        const QPointF start = line->mapToScene(QPointF(line->width() - 20, line->height() / 2));
+        const QPointF end = start - QPointF(line->width() * 0.9, 0);
+
+        QTest::mousePress(screen.window(), Qt::LeftButton, Qt::NoModifier, start.toPoint());
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(screen.window(), (start + (end - start) * (i / 12.0)).toPoint(), 16);
+        QObject *swipe = line->property("swipe").value<QObject *>();
+        QVERIFY(swipe);
+        const QPointer<QQuickItem> side = swipe->property("rightItem").value<QQuickItem *>();
+        QVERIFY(side);
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, Qt::NoModifier, end.toPoint(), 16);
+
+        QTRY_VERIFY(screen.state().cart().isEmpty());
+        QTRY_VERIFY(side.isNull());
     }
 
     void swipeRemovesFromTheLeftEdgeInRightToLeft()

@@ -52,8 +52,12 @@ SwipeDelegate {
         id: deleteSide
 
         Rectangle {
+            id: side
+
             anchors.fill: parent
             color: Theme.red
+            // Goes with the line it was made for (the toolkit leaves it without an owner).
+            Component.onCompleted: Ownership.adopt(side, line)
 
             MaterialIcon {
                 anchors.right: parent.right
