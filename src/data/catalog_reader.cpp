@@ -2,12 +2,18 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <simdjson.h>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include "api/json_readers.h"
 #include <vector>
@@ -176,6 +182,9 @@ private:
 class Reader
 {
 public:
+    // From this many products on, the list is mapped in parts in parallel.
+    static constexpr size_t parallelFrom = 2000;
+
     explicit Reader(const std::function<void()> &checkpoint)
         : _checkpoint(checkpoint)
     {}
@@ -209,18 +218,69 @@ private:
                 catalog.categories.clear();
                 forEach(field.value, [&](dom::element element) { catalog.categories.append(category(objectOf(element))); });
             } else if (field.key == "products") {
-                catalog.products.clear();
-                int count = 0;
-                forEach(field.value, [&](dom::element element) {
-                    if (_checkpoint && ++count % 256 == 0)
-                        _checkpoint();
-                    catalog.products.append(product(objectOf(element)));
-                });
+                catalog.products = products(field.value);
             } else if (field.key == "menus") {
                 forEach(field.value, [](dom::element) {}); // one menu is all the terminal shows; it must still be a list
             }
         }
         return catalog;
+    }
+
+    // The products in order. A large list is mapped in parts on threads of their own (the parsed
+    // document is only read), each part with its own tables of shared values; the first failure
+    // stops the other parts and is what the read ends with.
+    QList<Product> products(dom::element value)
+    {
+        std::vector<dom::element> elements;
+        forEach(value, [&](dom::element element) { elements.push_back(element); });
+        const size_t count = elements.size();
+        const size_t parts = count < parallelFrom ? 1 : size_t(std::clamp(QThread::idealThreadCount(), 2, 4));
+        const size_t step = (count + parts - 1) / std::max<size_t>(parts, 1);
+
+        std::atomic<bool> failed = false;
+        std::vector<QList<Product>> results(parts);
+        std::vector<std::exception_ptr> failures(parts);
+        auto mapPart = [&](Reader &reader, size_t part) {
+            try {
+                const size_t end = std::min(count, (part + 1) * step);
+                results[part].reserve(qsizetype(end - std::min(end, part * step)));
+                for (size_t i = part * step; i < end; ++i) {
+                    if ((i - part * step) % 256 == 255) {
+                        if (failed.load(std::memory_order_relaxed))
+                            return;
+                        if (reader._checkpoint)
+                            reader._checkpoint();
+                    }
+                    results[part].append(reader.product(objectOf(elements[i])));
+                }
+            } catch (...) {
+                failures[part] = std::current_exception();
+                failed = true;
+            }
+        };
+
+        std::vector<std::unique_ptr<Reader>> readers;
+        std::vector<std::thread> threads;
+        for (size_t part = 1; part < parts; ++part) {
+            readers.push_back(std::make_unique<Reader>(_checkpoint));
+            try {
+                threads.emplace_back(mapPart, std::ref(*readers.back()), part);
+            } catch (const std::system_error &) {
+                mapPart(*readers.back(), part); // no thread to be had: this one does it
+            }
+        }
+        mapPart(*this, 0);
+        for (std::thread &thread : threads)
+            thread.join();
+        for (const std::exception_ptr &failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+
+        QList<Product> all = std::move(results[0]);
+        all.reserve(qsizetype(count));
+        for (size_t part = 1; part < parts; ++part)
+            all.append(std::move(results[part]));
+        return all;
     }
 
     static bool isNull(dom::element value) { return value.type() == Kind::NULL_VALUE; }

@@ -3,6 +3,7 @@
 #include "data/haldor_repository.h"
 
 #include <QTest>
+#include <atomic>
 #include <cmath>
 
 using namespace testsupport;
@@ -88,6 +89,39 @@ QByteArray oneProduct(const QByteArray &fields)
 QByteArray oneGroup(const QByteArray &fields)
 {
     return oneProduct("\"id\":\"p\",\"addonGroups\":[{" + fields + "}]");
+}
+
+// A menu large enough to be mapped in parts: a few kinds of groups and sizes repeated, some
+// products with their own, prices as numbers and as text. `broken` (when not negative) is the
+// index of a product whose add-on is not an object.
+QByteArray largeMenu(int products, int broken = -1)
+{
+    const QByteArray groupKinds[] = {
+        "[{\"id\":\"g1\",\"name\":\"Dips\",\"mode\":\"multiple\",\"maxSelect\":2,\"addons\":[{\"id\":\"a\","
+        "\"name\":\"Garlic\",\"price\":0.5},{\"id\":\"b\",\"name\":\"Chilli\",\"price\":\"0.75\"}]}]",
+        "[{\"id\":\"g2\",\"name\":\"Crust\",\"mode\":\"single\",\"required\":true,\"defaults\":[\"c\"],"
+        "\"addons\":[{\"id\":\"c\",\"name\":\"Classic\",\"pricesBySize\":{\"s\":0,\"l\":1.5}}]}]",
+        "null",
+    };
+    const QByteArray sizeKinds[] = {"[{\"id\":\"s\",\"name\":\"Small\",\"price\":8},{\"id\":\"l\",\"name\":\"Large\","
+                                    "\"price\":\"12.5\"}]",
+                                    "[]"};
+    QByteArray list;
+    for (int i = 0; i < products; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QByteArray groups = groupKinds[i % 3];
+        if (i % 7 == 0) // a group of its own
+            groups = "[{\"id\":\"own" + n + "\",\"name\":\"Extra " + n + "\",\"addons\":[{\"id\":\"x" + n +
+                     "\",\"name\":\"Topping " + n + "\",\"price\":" + QByteArray::number(i % 5) + "}]}]";
+        if (i == broken)
+            groups = "[{\"id\":\"g\",\"addons\":[[]]}]";
+        if (i > 0)
+            list += ',';
+        list += "{\"id\":" + (i % 2 ? n : "\"p" + n + "\"") + ",\"name\":\"Product " + n + "\",\"categoryId\":\"c" +
+                QByteArray::number(i % 12) + "\",\"price\":" + (i % 3 ? QByteArray::number(i % 20) + ".25" : "\"9.5\"") +
+                ",\"sizes\":" + sizeKinds[i % 2] + ",\"addonGroups\":" + groups + "}";
+    }
+    return envelope("{\"categories\":[{\"id\":\"c1\",\"name\":\"Pizza\"}],\"products\":[" + list + "]}");
 }
 
 } // namespace
@@ -198,6 +232,49 @@ private Q_SLOTS:
         if (quick)
             QCOMPARE(describe(*quick), general);
         QCOMPARE(repositoryReading(answer), general);
+    }
+
+    // A large list is mapped in parts; the records come out as one list in the answer's order,
+    // equal to the general reader's, and a fault in any part makes the whole read give up.
+    void largeListsAreReadAsOne_data()
+    {
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<bool>("fast");
+        QTest::addRow("well-formed") << -1 << true;
+        QTest::addRow("fault in the first part") << 10 << false;
+        QTest::addRow("fault in the last part") << 4990 << false;
+    }
+
+    void largeListsAreReadAsOne()
+    {
+        QFETCH(int, broken);
+        QFETCH(bool, fast);
+        const ApiAnswer answer{200, jsonType, largeMenu(5000, broken)};
+        const std::optional<Catalog> quick = CatalogReader::readContract(answer);
+        QCOMPARE(quick.has_value(), fast);
+        const QString general = generalReading(answer);
+        if (quick) {
+            QCOMPARE(quick->products.size(), 5000);
+            QCOMPARE(describe(*quick), general);
+        }
+        QCOMPARE(repositoryReading(answer), general);
+    }
+
+    // A read superseded while its parts are being mapped ends as superseded, not as a fault.
+    void supersededWhileMappingInParts()
+    {
+        const ApiAnswer answer{200, jsonType, largeMenu(5000)};
+        std::atomic<int> checks = 0;
+        bool superseded = false;
+        try {
+            CatalogReader::readContract(answer, [&checks] {
+                if (++checks == 5)
+                    throw ReadSuperseded();
+            });
+        } catch (const ReadSuperseded &) {
+            superseded = true;
+        }
+        QVERIFY(superseded);
     }
 
     // Products whose groups and sizes are written alike share one copy of them; others do not.
