@@ -167,7 +167,7 @@ void BM_CatalogueResidentMemory(benchmark::State &state)
         const qint64 heapBefore = heapInUseBytes();
         Catalog catalog;
         {
-            const ApiAnswer answer{200, "application/json; charset=utf-8", QByteArray::fromStdString(text)};
+            const ApiAnswer answer{200, "application/json; charset=utf-8", receivedBody(text)};
             catalog = HaldorRepository::readContractCatalogue(answer, gate.next());
         }
         const qint64 after = residentBytes();

@@ -35,7 +35,7 @@ BENCHMARK(BM_ContractCatalogueParseAndMapping)->Unit(benchmark::kMillisecond);
 static void BM_ContractCatalogueRead(benchmark::State &state)
 {
     const std::string &text = contractCatalogueAnswer();
-    const ApiAnswer answer{200, "application/json; charset=utf-8", QByteArray::fromStdString(text)};
+    const ApiAnswer answer{200, "application/json; charset=utf-8", receivedBody(text)};
     ReadGate gate;
     const ReadGate::Ticket ticket = gate.next();
     for (auto _ : state) {

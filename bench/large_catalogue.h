@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_client.h"
 #include "api/json_readers.h"
 
 #include <string>
@@ -66,4 +67,14 @@ inline const std::string &contractCatalogueAnswer()
         "{\"result\":" + makeContractCatalogue().dump() + ",\"targetUrl\":null,\"success\":true,\"error\":null,"
         "\"unAuthorizedRequest\":false,\"__abp\":true}";
     return text;
+}
+
+// Those bytes as the terminal's client holds them once received: in a buffer sized from the
+// announced length, with the room it leaves after a body.
+inline QByteArray receivedBody(const std::string &text)
+{
+    QByteArray body;
+    body.reserve(qsizetype(text.size()) + ApiAnswer::readerPadding);
+    body.append(text.data(), qsizetype(text.size()));
+    return body;
 }

@@ -284,7 +284,7 @@ QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray bo
             constexpr qint64 reserveLimit = 256 * 1024 * 1024;
             const qint64 announced = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             if (announced > 0)
-                exchange->body.reserve(qsizetype(std::min(announced, reserveLimit)));
+                exchange->body.reserve(qsizetype(std::min(announced, reserveLimit)) + ApiAnswer::readerPadding);
         }
         exchange->body.append(r->readAll());
     });

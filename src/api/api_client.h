@@ -25,6 +25,10 @@ using ApiHeaders = QList<QPair<QByteArray, QByteArray>>;
 // An answer as it came, before its body is read: large answers are read off the GUI thread.
 struct ApiAnswer
 {
+    // Room the client leaves after a body it receives: the catalogue reader looks up to this far
+    // past the end, and reads a body that has it in place instead of copying it.
+    static constexpr qsizetype readerPadding = 64;
+
     int status = 0;
     QByteArray contentType;
     QByteArray body;

@@ -590,7 +590,9 @@ std::optional<Catalog> readContract(const ApiAnswer &answer, const std::function
     if (answer.status < 200 || answer.status > 299 || !isUtf8Json(answer.contentType))
         return std::nullopt;
 
-    // simdjson reads a little past the end of the text; the reply's buffer seldom has room to spare.
+    // simdjson reads a little past the end of the text. The client leaves room for it after a body
+    // whose length the server announced; any other body is copied into a buffer that has it.
+    static_assert(ApiAnswer::readerPadding >= qsizetype(simdjson::SIMDJSON_PADDING));
     QByteArray padded = answer.body;
     if (padded.capacity() - padded.size() < qsizetype(simdjson::SIMDJSON_PADDING)) {
         QByteArray copy(padded.size() + qsizetype(simdjson::SIMDJSON_PADDING), Qt::Uninitialized);
