@@ -1,4 +1,5 @@
 import QtQuick
+import Olvento
 
 // The brand's logo image, or its monogram when there is no logo or it cannot be loaded.
 Item {
@@ -15,11 +16,22 @@ Item {
     width: size
     height: size
 
+    // A vector logo is drawn directly; any other picture through Image.
+    readonly property bool vector: logoAsset.toLowerCase().endsWith(".svg")
+    readonly property bool pictureShown: logoAsset !== "" && (vector ? picture.ready : image.status === Image.Ready)
+
+    SvgPicture {
+        id: picture
+        anchors.fill: parent
+        visible: logo.vector && ready
+        source: logo.vector ? ":/" + logo.logoAsset : ""
+    }
+
     Image {
         id: image
         anchors.fill: parent
-        visible: logo.logoAsset !== "" && status === Image.Ready
-        source: logo.logoAsset !== "" ? "qrc:/" + logo.logoAsset : ""
+        visible: !logo.vector && logo.logoAsset !== "" && status === Image.Ready
+        source: !logo.vector && logo.logoAsset !== "" ? "qrc:/" + logo.logoAsset : ""
         sourceSize.width: logo.size * 2
         sourceSize.height: logo.size * 2
         fillMode: Image.Stretch
@@ -30,7 +42,7 @@ Item {
     GradientBox {
         objectName: "brandMonogram"
         anchors.fill: parent
-        visible: !image.visible
+        visible: !logo.pictureShown
         radius: 0.28 * logo.size
         startColor: logo.primaryColor
         endColor: logo.accentColor
