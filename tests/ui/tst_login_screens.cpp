@@ -3,6 +3,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QTest>
 
 using testsupport::FakeBackOffice;
@@ -47,6 +48,22 @@ private Q_SLOTS:
         QVERIFY(screen.isShown(QStringLiteral("serverLine")));
         // The organisation is known: typing starts with the user name.
         QTRY_VERIFY(screen.item(QStringLiteral("userNameField"))->hasActiveFocus());
+    }
+
+    // The brand's vector logo is drawn; a logo that cannot be read gives way to the monogram.
+    void brandLogoOrMonogram()
+    {
+        ScreenFixture screen;
+        QQuickItem *picture = screen.item(QStringLiteral("brandPicture"));
+        QVERIFY(picture);
+        QVERIFY(picture->property("ready").toBool());
+        QVERIFY(screen.isShown(QStringLiteral("brandPicture")));
+        QVERIFY(!screen.item(QStringLiteral("brandMonogram"))->isVisible());
+
+        picture->setProperty("source", QStringLiteral(":/no/such/logo.svg"));
+        QVERIFY(!picture->property("ready").toBool());
+        QVERIFY(!picture->isVisible());
+        QVERIFY(screen.item(QStringLiteral("brandMonogram"))->isVisible());
     }
 
     void failedSignInShowsErrorAndKeepsOrganisation()

@@ -22,6 +22,7 @@ Item {
 
     SvgPicture {
         id: picture
+        objectName: "brandPicture"
         anchors.fill: parent
         visible: logo.vector && ready
         source: logo.vector ? ":/" + logo.logoAsset : ""
