@@ -314,7 +314,9 @@ QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray bo
 
     QElapsedTimer elapsed;
     elapsed.start();
+    ++_inFlight;
     co_await reply.get();
+    --_inFlight;
     deadline.stop();
 
     // Only the method and the path: headers carry the token, bodies the password, and the query

@@ -56,6 +56,9 @@ public:
     std::optional<qint64> tenantId() const { return _tenantId; }
     void setTenantId(std::optional<qint64> id) { _tenantId = id; }
 
+    // Requests sent and not yet answered, failed or timed out.
+    int requestsInFlight() const { return _inFlight; }
+
     // Called after every request the server answered with success: the server is reachable.
     void setSuccessListener(std::function<void()> listener) { _successListener = std::move(listener); }
 
@@ -96,4 +99,5 @@ private:
     std::optional<QString> _accessToken;
     std::optional<qint64> _tenantId;
     std::function<void()> _successListener;
+    int _inFlight = 0;
 };

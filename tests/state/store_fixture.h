@@ -162,6 +162,23 @@ struct Terminal
         state->agent().setTimings({std::chrono::milliseconds(10), std::chrono::milliseconds(500)});
     }
 
+    // The terminal is taken down at rest. Work nobody awaits may still be under way (a round of
+    // sending waiting orders, which ends by reloading them; the orders loaded at sign-in): cut off,
+    // its request would never answer and its coroutines would stay suspended for good.
+    ~Terminal()
+    {
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            // A round's next request follows through the event queue: quiet over a few turns of it.
+            QTest::qWait(20);
+            if (state->api().requestsInFlight() == 0) {
+                QTest::qWait(20);
+                if (state->api().requestsInFlight() == 0)
+                    break;
+            }
+        }
+    }
+
     // Signs in and waits for the menu.
     bool signIn()
     {

@@ -407,7 +407,6 @@ private Q_SLOTS:
 
         // Back with the server: the waiting order goes out on its own, the payment waits for the operator.
         f.recover();
-        QSignalSpy resent(&f.state(), &AppState::resendFinished);
         QVERIFY(f.terminal->signIn());
         QTRY_COMPARE(f.journal().waitingCount(), 0);
         QCOMPARE(f.store.postedNotes(), QStringList{s("first")});
@@ -415,8 +414,6 @@ private Q_SLOTS:
         QCOMPARE(pending.queued, 0);
         QCOMPARE(pending.paidUnplaced, 1);
         QCOMPARE(f.journal().entry(*approval)->state, EntryState::approved);
-        // The resend ends by reloading the orders; the terminal is not taken down under it.
-        QTRY_VERIFY(!resent.isEmpty());
     }
 
     void discardingGivesUpTheOrder()
