@@ -52,21 +52,33 @@ void loadFonts()
     if (loaded)
         return;
     loaded = true;
-    const QStringList fonts{
-        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/Roboto-Regular.ttf"),
-        QStringLiteral(":/fonts/Roboto-Medium.ttf"),         QStringLiteral(":/fonts/Roboto-Bold.ttf"),
-        QStringLiteral(":/fonts/Roboto-Black.ttf"),
+    struct PackagedFont
+    {
+        QString resource;
+        QString family;
+        QString style;
     };
-    for (const QString &font : fonts) {
+    const PackagedFont fonts[] = {
+        {QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"), QStringLiteral("Regular")},
+        {QStringLiteral(":/fonts/Roboto-Regular.ttf"), QStringLiteral("Roboto"), QStringLiteral("Regular")},
+        {QStringLiteral(":/fonts/Roboto-Medium.ttf"), QStringLiteral("Roboto"), QStringLiteral("Medium")},
+        {QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral("Roboto"), QStringLiteral("Bold")},
+        {QStringLiteral(":/fonts/Roboto-Black.ttf"), QStringLiteral("Roboto"), QStringLiteral("Black")},
+    };
+    for (const PackagedFont &font : fonts) {
+        // Where the system has the face installed, the font engine may take either copy: adding ours
+        // as well would only cost reading it at every start.
+        if (QFontDatabase::styles(font.family).contains(font.style))
+            continue;
         // The fonts are stored uncompressed, so the font engine reads them where the program holds
         // them: no copy on the heap and nothing to unpack at start. Reading the file is the fallback.
-        const QResource resource(font);
+        const QResource resource(font.resource);
         const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
             ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
                   reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
-            : QFontDatabase::addApplicationFont(font);
+            : QFontDatabase::addApplicationFont(font.resource);
         if (id < 0)
-            qWarning("Font %s could not be loaded", qPrintable(font));
+            qWarning("Font %s could not be loaded", qPrintable(font.resource));
     }
 }
 

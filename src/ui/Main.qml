@@ -55,15 +55,23 @@ ApplicationWindow {
     property var pageCallbacks: []
     property Component sidePanelHost: null
 
-    // One short message under the header; a new one replaces the one showing.
+    // One short message under the header; a new one replaces the one showing. The message box is
+    // made for the first message: the first frame need not wait for a popup it does not show.
     function showToast(message, error) {
+        if (!toast)
+            toast = Qt.createComponent(Qt.resolvedUrl("widgets/Toast.qml")).createObject(window, {
+                parent: Overlay.overlay
+            })
         toast.show(message, error === true)
     }
 
     // Takes the message away before its time: what it said no longer holds.
     function hideToast() {
-        toast.close()
+        if (toast)
+            toast.close()
     }
+
+    property Popup toast: null
 
     width: 1280
     height: 800
@@ -111,10 +119,5 @@ ApplicationWindow {
                 window.pageCallbacks = []
             }
         }
-    }
-
-    Toast {
-        id: toast
-        parent: Overlay.overlay
     }
 }

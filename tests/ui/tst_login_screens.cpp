@@ -58,12 +58,13 @@ private Q_SLOTS:
         QVERIFY(picture);
         QVERIFY(picture->property("ready").toBool());
         QVERIFY(screen.isShown(QStringLiteral("brandPicture")));
-        QVERIFY(!screen.item(QStringLiteral("brandMonogram"))->isVisible());
+        // The monogram is not even made while the logo shows.
+        QVERIFY(!screen.item(QStringLiteral("brandMonogram")));
 
         picture->setProperty("source", QStringLiteral(":/no/such/logo.svg"));
         QVERIFY(!picture->property("ready").toBool());
         QVERIFY(!picture->isVisible());
-        QVERIFY(screen.item(QStringLiteral("brandMonogram"))->isVisible());
+        QVERIFY(screen.isShown(QStringLiteral("brandMonogram")));
     }
 
     void failedSignInShowsErrorAndKeepsOrganisation()

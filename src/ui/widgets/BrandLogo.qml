@@ -40,21 +40,25 @@ Item {
         asynchronous: false
     }
 
-    GradientBox {
-        objectName: "brandMonogram"
+    // Made only when it shows: most brands have a logo.
+    Loader {
         anchors.fill: parent
-        visible: !logo.pictureShown
-        radius: 0.28 * logo.size
-        startColor: logo.primaryColor
-        endColor: logo.accentColor
+        active: !logo.pictureShown
 
-        Text {
-            anchors.centerIn: parent
-            text: logo.shortName
-            color: "white"
-            font.pixelSize: 0.38 * logo.size
-            font.weight: Font.ExtraBold
-            font.letterSpacing: 0.5
+        sourceComponent: GradientBox {
+            objectName: "brandMonogram"
+            radius: 0.28 * logo.size
+            startColor: logo.primaryColor
+            endColor: logo.accentColor
+
+            Text {
+                anchors.centerIn: parent
+                text: logo.shortName
+                color: "white"
+                font.pixelSize: 0.38 * logo.size
+                font.weight: Font.ExtraBold
+                font.letterSpacing: 0.5
+            }
         }
     }
 }
