@@ -227,8 +227,8 @@ private:
     }
 
     // The products in order. A large list is mapped in parts on threads of their own (the parsed
-    // document is only read), each part with its own tables of shared values; the first failure
-    // stops the other parts and is what the read ends with.
+    // document is only read), each part with its own tables of shared values; a failure stops the
+    // other parts, and the read ends with the failure of the earliest part, in list order.
     QList<Product> products(dom::element value)
     {
         std::vector<dom::element> elements;

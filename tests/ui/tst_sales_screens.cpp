@@ -67,7 +67,8 @@ Product productById(AppState &state, const QString &id)
 }
 
 // Drags from one point to another in small steps, as a finger does.
-void drag(QQuickWindow *window, QPointF from, QPointF to)
+// Presses at `from` and moves to `to` without letting go, as a finger does mid-swipe.
+void pressAndMove(QQuickWindow *window, QPointF from, QPointF to)
 {
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
     constexpr int steps = 12;
@@ -75,6 +76,11 @@ void drag(QQuickWindow *window, QPointF from, QPointF to)
         const QPointF at = from + (to - from) * (double(i) / steps);
         QTest::mouseMove(window, at.toPoint(), 16);
     }
+}
+
+void drag(QQuickWindow *window, QPointF from, QPointF to)
+{
+    pressAndMove(window, from, to);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 16);
 }
 
@@ -431,9 +437,7 @@ private Q_SLOTS:
         const QPointF start = line->mapToScene(QPointF(line->width() - 20, line->height() / 2));
         const QPointF end = start - QPointF(line->width() * 0.9, 0);
 
-        QTest::mousePress(screen.window(), Qt::LeftButton, Qt::NoModifier, start.toPoint());
-        for (int i = 1; i <= 12; ++i)
-            QTest::mouseMove(screen.window(), (start + (end - start) * (i / 12.0)).toPoint(), 16);
+        pressAndMove(screen.window(), start, end);
         QObject *swipe = line->property("swipe").value<QObject *>();
         QVERIFY(swipe);
         const QPointer<QQuickItem> side = swipe->property("rightItem").value<QQuickItem *>();
