@@ -59,7 +59,8 @@ void loadFonts()
         QString style;
     };
     const PackagedFont fonts[] = {
-        {QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"), QStringLiteral("Regular")},
+        {QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"),
+         QStringLiteral("Regular")},
         {QStringLiteral(":/fonts/Roboto-Regular.ttf"), QStringLiteral("Roboto"), QStringLiteral("Regular")},
         {QStringLiteral(":/fonts/Roboto-Medium.ttf"), QStringLiteral("Roboto"), QStringLiteral("Medium")},
         {QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral("Roboto"), QStringLiteral("Bold")},
