@@ -146,7 +146,6 @@ AppState::AppState(AppConfig &config, QObject *parent)
     , _cart(std::make_unique<Cart>())
 {
     _applyLocale();
-    _agent->configure(_config.agentUrl());
     _data.setFallbackStoreName(_config.tenancyName());
     connect(&_config, &AppConfig::changed, this, &AppState::_onConfig);
 
@@ -181,7 +180,8 @@ void AppState::_onConfig()
 {
     // The language first, so every screen that rebuilds on the notification reads the new texts.
     _applyLocale();
-    _agent->configure(_config.agentUrl());
+    if (_agentLinkOpened)
+        _agent->configure(_config.agentUrl());
     _data.setFallbackStoreName(_config.tenancyName());
     Q_EMIT settingsApplied();
 }
@@ -200,11 +200,25 @@ void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> re
     _shares.reset();
     _sessionExpired = false;
     _signedInUser.clear();
+    _openAgentLink();
     _data.setSession(mode, std::move(session), _config.tenancyName());
     qCInfo(lcState).noquote() << "Session started:" << valueName(mode)
                               << (_data.session() ? QStringLiteral("organisation \"%1\"").arg(_data.session()->tenantName)
                                                   : QString());
     _requestResend();
+}
+
+void AppState::_openAgentLink()
+{
+    // The link opens with the first session and stays open from then on. Printing and card payments
+    // happen only in a session, and the sign-in screen shows nothing of the agent; opening the link
+    // sooner would load the TLS library and read the system's certificate folders (the web socket
+    // does both when it is made, even for a plain ws:// address) before the first screen is drawn,
+    // about a tenth of the memory the terminal holds at the sign-in screen.
+    if (_agentLinkOpened)
+        return;
+    _agentLinkOpened = true;
+    _agent->configure(_config.agentUrl());
 }
 
 void AppState::_openJournal(SessionMode mode)

@@ -224,6 +224,7 @@ private:
     void _startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
                        std::optional<SessionInfo> session);
     // True when the kitchen ticket went to the agent.
+    void _openAgentLink();
     bool _printTickets(const QString &number, const OrderDraft &draft, const QDateTime &time);
     void _openJournal(SessionMode mode);
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
@@ -286,6 +287,7 @@ private:
     std::optional<ShareCollection> _shares;
     QString _signedInUser;
     bool _sessionExpired = false;
+    bool _agentLinkOpened = false;
     void _passZeroShares();
     void _forgetLateApproval(qint64 entryId);
     void _dropLateApprovals();

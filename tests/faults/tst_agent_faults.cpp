@@ -139,10 +139,10 @@ private Q_SLOTS:
         Terminal t(waitsItOut ? shortPaymentWait : longPaymentWait);
         if (fault == AgentFault::refusedHandshake)
             t.agent.setRefuseHandshakes(true);
-        else
-            QTRY_COMPARE(t.state->agent().state(), AgentState::connected);
-
+        // The link opens with the session.
         QVERIFY(await(t.state->startDemo()).ok());
+        if (fault != AgentFault::refusedHandshake)
+            QTRY_COMPARE(t.state->agent().state(), AgentState::connected);
         t.fillBasket();
         const QStringList basket = t.basket();
         const double total = t.state->cart().total();

@@ -492,7 +492,6 @@ private Q_SLOTS:
         const Endpoint endpoint = endpoints().at(endpointIndex);
 
         Terminal t;
-        QVERIFY(t.agentConnected());
         if (!endpoint.missingContract.isEmpty()) {
             t.server.on("GET", endpoint.missingContract, FakeReply::html(404));
             t.server.on("POST", endpoint.missingContract, FakeReply::html(404));
@@ -506,6 +505,8 @@ private Q_SLOTS:
             QVERIFY2(!t.state->hasError(), qPrintable(t.state->errorText()));
             QVERIFY(!t.state->catalog().products.isEmpty());
             t.fillBasket();
+            // Tickets are printed through the agent, whose link the session opened.
+            QVERIFY(t.agentConnected());
         }
         const Snapshot before = Snapshot::of(*t.state);
         const int ordersRequestsBefore = int(t.server.requestsTo(ordersPath).size() +

@@ -207,7 +207,6 @@ private Q_SLOTS:
     void demoSessionEndToEnd()
     {
         StateFixture f;
-        QVERIFY(f.agentConnected());
         const SessionData &data = f.state->data();
         QSignalSpy sessions(&data, &SessionData::sessionChanged);
         QSignalSpy catalogs(&data, &SessionData::catalogChanged);
@@ -231,6 +230,7 @@ private Q_SLOTS:
         QCOMPARE(f.state->orders().size(), DemoData::orders().size());
         QCOMPARE(f.state->tables().size(), 10);
         QVERIFY(!f.state->catalog().categories.isEmpty());
+        QVERIFY(f.agentConnected());
 
         // An unpaid order: the kitchen ticket only.
         f.fillBasket();
@@ -311,9 +311,9 @@ private Q_SLOTS:
     void signedInSessionEndToEnd()
     {
         StateFixture f;
-        QVERIFY(f.agentConnected());
         auto signedIn = await(f.state->signIn(QStringLiteral("  harbour "), QStringLiteral("sam"), QStringLiteral("pw")));
         QVERIFY2(signedIn.ok(), qPrintable(signedIn.errorText()));
+        QVERIFY(f.agentConnected());
         QCOMPARE(f.config->tenancyName(), QStringLiteral("harbour"));
         QCOMPARE(f.state->mode(), SessionMode::haldor);
         QCOMPARE(f.state->operatorName(), QStringLiteral("Sam Baker"));
@@ -398,8 +398,8 @@ private Q_SLOTS:
     void failingSubmissionPrintsNothingAndKeepsBasket()
     {
         StateFixture f;
-        QVERIFY(f.agentConnected());
         QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
+        QVERIFY(f.agentConnected());
         f.fillBasket();
         f.state->cart().setTable(QStringLiteral("T1"));
         f.store.server.on("POST", createOrderPath, FakeReply::envelopeError(500, QStringLiteral("Kitchen closed")));
@@ -689,11 +689,11 @@ private Q_SLOTS:
     void logKeepsSecretsOut()
     {
         StateFixture f;
-        QVERIFY(f.agentConnected());
         QLoggingCategory::setFilterRules(QStringLiteral("pos.*.debug=true"));
         LogCapture capture;
         const QString password = QStringLiteral("Pa55-not-for-logs");
         QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), password)).ok());
+        QVERIFY(f.agentConnected());
         f.fillBasket();
         f.state->cart().setCustomer(QStringLiteral("Ada Lovelace"), QStringLiteral("07700 900123"),
                                     QStringLiteral("1 Hidden Lane"));
@@ -713,14 +713,21 @@ private Q_SLOTS:
         QVERIFY2(log.contains(QStringLiteral("pos.state: Signed out")), qPrintable(log));
     }
 
-    void agentAddressFollowsSettings()
+    // The sign-in screen needs nothing from the agent: the link opens with the first session, then
+    // follows the address in the settings, and stays open after signing out.
+    void agentLinkOpensWithTheFirstSession()
     {
         StateFixture f(false);
-        QCOMPARE(f.state->agent().state(), AgentState::disabled);
         f.config->setAgentUrl(f.agent.url());
+        QCOMPARE(f.state->agent().state(), AgentState::disabled);
+        QVERIFY(await(f.state->startDemo()).ok());
         QVERIFY(f.agentConnected());
         f.config->setAgentUrl(QString());
         QTRY_COMPARE(f.state->agent().state(), AgentState::disabled);
+        f.config->setAgentUrl(f.agent.url());
+        QVERIFY(f.agentConnected());
+        QVERIFY(await(f.state->signOut()).ok());
+        QCOMPARE(f.state->agent().state(), AgentState::connected);
     }
 };
 
