@@ -52,34 +52,26 @@ void loadFonts()
     if (loaded)
         return;
     loaded = true;
-    struct PackagedFont
-    {
-        QString resource;
-        QString family;
-        QString style;
+    const QString fonts[] = {
+        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/Roboto-Regular.ttf"),
+        QStringLiteral(":/fonts/Roboto-Medium.ttf"),         QStringLiteral(":/fonts/Roboto-Bold.ttf"),
+        QStringLiteral(":/fonts/Roboto-Black.ttf"),
     };
-    const PackagedFont fonts[] = {
-        {QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"),
-         QStringLiteral("Regular")},
-        {QStringLiteral(":/fonts/Roboto-Regular.ttf"), QStringLiteral("Roboto"), QStringLiteral("Regular")},
-        {QStringLiteral(":/fonts/Roboto-Medium.ttf"), QStringLiteral("Roboto"), QStringLiteral("Medium")},
-        {QStringLiteral(":/fonts/Roboto-Bold.ttf"), QStringLiteral("Roboto"), QStringLiteral("Bold")},
-        {QStringLiteral(":/fonts/Roboto-Black.ttf"), QStringLiteral("Roboto"), QStringLiteral("Black")},
-    };
-    for (const PackagedFont &font : fonts) {
-        // Where the system has the face installed, the font engine may take either copy: adding ours
-        // as well would only cost reading it at every start.
-        if (QFontDatabase::styles(font.family).contains(font.style))
-            continue;
+    // Added once the system's fonts are known: a face registered later wins over an installed face
+    // of the same family and style. The terminal then draws with its own copies on every counter,
+    // whatever the system carries; some systems carry the icon font only as a compressed web font,
+    // which took longer to open at the first icon than the rest of the fonts together.
+    QFontDatabase::families();
+    for (const QString &font : fonts) {
         // The fonts are stored uncompressed, so the font engine reads them where the program holds
         // them: no copy on the heap and nothing to unpack at start. Reading the file is the fallback.
-        const QResource resource(font.resource);
+        const QResource resource(font);
         const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
             ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
                   reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
-            : QFontDatabase::addApplicationFont(font.resource);
+            : QFontDatabase::addApplicationFont(font);
         if (id < 0)
-            qWarning("Font %s could not be loaded", qPrintable(font.resource));
+            qWarning("Font %s could not be loaded", qPrintable(font));
     }
 }
 
