@@ -196,12 +196,13 @@ int main(int argc, char **argv)
     config->setAgentUrl(agent.url());
     AppState state(*config);
     state.setJournalFolder(dir.filePath(QStringLiteral("journal")));
-    if (!spinUntil([&] { return state.agent().state() == AgentState::connected; }, 10000)) {
-        std::fprintf(stderr, "soak: the agent link did not come up\n");
-        return 1;
-    }
     if (const auto failure = finish(state.startDemo())) {
         std::fprintf(stderr, "soak: the demo did not start: %s\n", qPrintable(*failure));
+        return 1;
+    }
+    // The session opened the agent link.
+    if (!spinUntil([&] { return state.agent().state() == AgentState::connected; }, 10000)) {
+        std::fprintf(stderr, "soak: the agent link did not come up\n");
         return 1;
     }
 
