@@ -223,8 +223,8 @@ private:
     void _applyLocale();
     void _startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
                        std::optional<SessionInfo> session);
-    // True when the kitchen ticket went to the agent.
     void _openAgentLink();
+    // True when the kitchen ticket went to the agent.
     bool _printTickets(const QString &number, const OrderDraft &draft, const QDateTime &time);
     void _openJournal(SessionMode mode);
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
