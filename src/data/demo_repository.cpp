@@ -1,5 +1,4 @@
 #include "data/demo_repository.h"
-#include "domain/money.h"
 
 DemoRepository::DemoRepository(QList<OrderSummary> orders, int nextNumber)
     : _orders(std::move(orders))
@@ -69,7 +68,7 @@ OrderSummary DemoRepository::_orderFromDraft(const OrderDraft &draft, int number
     order.lines.reserve(draft.lines.size());
     for (const OrderDraftLine &line : draft.lines) {
         order.lines.append(OrderLineSummary{static_cast<double>(line.qty), line.name, line.size,
-                                            line.modifierText(), Money::lineAmount(line.unitPrice, line.qty)});
+                                            line.modifierText(), line.unitPrice * line.qty});
     }
     return order;
 }
