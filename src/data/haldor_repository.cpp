@@ -4,6 +4,7 @@
 #include "api/json_readers.h"
 #include "config/app_config.h"
 #include "data/catalog_reader.h"
+#include "domain/money.h"
 #include "logging/log_categories.h"
 
 #include <QRegularExpression>
@@ -698,18 +699,20 @@ Json HaldorRepository::contractOrder(const OrderDraft &draft, const std::optiona
     order["note"] = utf8(draft.note);
     order["paymentMethod"] = utf8(draft.paymentMethod);
     order["paid"] = draft.paid;
-    order["subtotal"] = draft.subtotal;
-    order["discount"] = draft.discount;
-    order["extraCharge"] = draft.extraCharge;
-    order["tips"] = draft.tips;
-    order["total"] = draft.total;
+    // Amounts to the penny: the draft's subtotal is a sum of doubles, and the server keeps what it
+    // is sent.
+    order["subtotal"] = Money::written(draft.subtotal);
+    order["discount"] = Money::written(draft.discount);
+    order["extraCharge"] = Money::written(draft.extraCharge);
+    order["tips"] = Money::written(draft.tips);
+    order["total"] = Money::written(draft.total);
     Json lines = Json::array();
     for (const OrderDraftLine &line : draft.lines) {
         Json json = Json::object();
         json["productId"] = utf8(line.productId);
         json["sizeId"] = line.sizeId ? Json(utf8(*line.sizeId)) : Json();
         json["qty"] = line.qty;
-        json["unitPrice"] = line.unitPrice;
+        json["unitPrice"] = Money::written(line.unitPrice);
         json["added"] = textList(line.added);
         json["removed"] = textList(line.removed);
         json["note"] = utf8(line.note);
@@ -735,9 +738,9 @@ Json HaldorRepository::genericOrder(const OrderDraft &draft, const QString &time
     order["paymentMethodTitle"] = draft.paid ? utf8(draft.paymentMethod) : std::string("Unpaid");
     order["type"] = int(draft.service) + 1;
     order["comment"] = utf8(comment.join(middleDot));
-    order["total"] = draft.total;
-    order["discount"] = draft.discount;
-    order["shippingCharge"] = draft.extraCharge;
+    order["total"] = Money::written(draft.total);
+    order["discount"] = Money::written(draft.discount);
+    order["shippingCharge"] = Money::written(draft.extraCharge);
     order["transactionTime"] = utf8(timestamp);
     order["expirationOrDueDate"] = utf8(timestamp);
     order["status"] = 0;
@@ -752,8 +755,8 @@ Json HaldorRepository::genericOrder(const OrderDraft &draft, const QString &time
         entry["description"] = utf8(line.size.isEmpty() ? line.name : line.name + middleDot + line.size);
         entry["comment"] = utf8(line.modifierText());
         entry["quantity"] = line.qty;
-        entry["price"] = line.unitPrice;
-        entry["fullPrice"] = line.unitPrice;
+        entry["price"] = Money::written(line.unitPrice);
+        entry["fullPrice"] = Money::written(line.unitPrice);
         entries.push_back(std::move(entry));
     }
 

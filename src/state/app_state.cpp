@@ -5,6 +5,7 @@
 #include "data/demo_data.h"
 #include "data/demo_repository.h"
 #include "data/haldor_repository.h"
+#include "domain/money.h"
 #include "l10n/strings.h"
 #include "logging/log_categories.h"
 
@@ -978,7 +979,8 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
     record["phone"] = draft.phone.toStdString();
     record["address"] = draft.address.toStdString();
     record["note"] = draft.note.toStdString();
-    record["total"] = draft.total;
+    // Amounts to the penny, as the screens show them: a printed sum of doubles would show its drift.
+    record["total"] = Money::written(draft.total);
     Record lines = Record::array();
     for (const OrderDraftLine &line : draft.lines) {
         Record item = Record::object();
@@ -986,15 +988,15 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
         item["name"] = line.name.toStdString();
         item["size"] = line.size.toStdString();
         item["modifiers"] = line.modifierText().toStdString();
-        item["total"] = line.unitPrice * line.qty;
+        item["total"] = Money::lineAmount(line.unitPrice, line.qty);
         lines.push_back(std::move(item));
     }
     record["lines"] = std::move(lines);
     // What a receipt needs to add up, after the keys kitchen layouts already read.
-    record["subtotal"] = draft.subtotal;
-    record["discount"] = draft.discount;
-    record["extraCharge"] = draft.extraCharge;
-    record["tips"] = draft.tips;
+    record["subtotal"] = Money::written(draft.subtotal);
+    record["discount"] = Money::written(draft.discount);
+    record["extraCharge"] = Money::written(draft.extraCharge);
+    record["tips"] = Money::written(draft.tips);
     record["paymentMethod"] = draft.paymentMethod.toStdString();
     record["paid"] = draft.paid;
     record["time"] = time.isValid() ? time.toUTC().toString(Qt::ISODate).toStdString() : std::string();
@@ -1002,7 +1004,7 @@ nlohmann::ordered_json AppState::ticketRecord(const QString &number, const Order
     if (!draft.shares.isEmpty()) {
         Record paidShares = Record::array();
         for (const PaymentShare &share : draft.shares)
-            paidShares.push_back(Record{{"method", share.method.toStdString()}, {"amount", share.amount}});
+            paidShares.push_back(Record{{"method", share.method.toStdString()}, {"amount", Money::written(share.amount)}});
         record["shares"] = std::move(paidShares);
     }
     return record;

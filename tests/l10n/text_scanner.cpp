@@ -4,7 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace TextScanner {
@@ -482,10 +484,19 @@ std::optional<QString> cppLiteralArgument(const QList<Token> &tokens, qsizetype 
 
 } // namespace
 
-QList<UsedText> scanSource(const QString &source, Syntax syntax, const QString &file)
+namespace {
+
+// One literal lookup among the tokens: its text and the tokens its argument spans.
+struct Lookup
 {
-    const QList<Token> tokens = Lexer(source, syntax).run();
-    QList<UsedText> found;
+    UsedText use;
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
+
+QList<Lookup> lookups(const QList<Token> &tokens, Syntax syntax, const QString &file)
+{
+    QList<Lookup> found;
     for (qsizetype i = 0; i + 3 < tokens.size(); ++i) {
         qsizetype at = i + 4;
         std::optional<QString> text;
@@ -507,7 +518,57 @@ QList<UsedText> scanSource(const QString &source, Syntax syntax, const QString &
                 text = tokens.at(at++).text;
         }
         if (text && endsArgument(tokens, at))
-            found.append(UsedText{*text, file, tokens.at(i).line});
+            found.append(Lookup{UsedText{*text, file, tokens.at(i).line}, i + 4, at - 1});
+    }
+    return found;
+}
+
+} // namespace
+
+QList<UsedText> scanSource(const QString &source, Syntax syntax, const QString &file)
+{
+    QList<UsedText> found;
+    for (const Lookup &lookup : lookups(Lexer(source, syntax).run(), syntax, file))
+        found.append(lookup.use);
+    return found;
+}
+
+bool readsAsSentence(const QString &text)
+{
+    if (text.isEmpty() || text.front().unicode() > 0x7F || !text.front().isUpper())
+        return false;
+    if (!QStringView(u".?!\u2026").contains(text.back()))
+        return false;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    int words = 0;
+    for (auto it = word.globalMatch(text); it.hasNext() && words < 2; it.next())
+        ++words;
+    return words >= 2 && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+QList<UsedText> scanSentences(const QString &source, Syntax syntax, const QString &file)
+{
+    const QList<Token> tokens = Lexer(source, syntax).run();
+    QList<bool> lookedUp(tokens.size(), false);
+    for (const Lookup &lookup : lookups(tokens, syntax, file)) {
+        for (qsizetype k = lookup.first; k <= lookup.last; ++k)
+            lookedUp[k] = true;
+    }
+    QList<UsedText> found;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        const bool literal = token.kind == Kind::String || (token.kind == Kind::Template && token.fixed);
+        if (!literal)
+            continue;
+        QString text = token.text;
+        const bool skipped = lookedUp.at(i);
+        // Adjacent C++ literals are one text, as the compiler joins them.
+        if (syntax == Syntax::Cpp) {
+            while (i + 1 < tokens.size() && tokens.at(i + 1).kind == Kind::String)
+                text += tokens.at(++i).text;
+        }
+        if (!skipped && readsAsSentence(text))
+            found.append(UsedText{text, file, token.line});
     }
     return found;
 }
@@ -534,8 +595,10 @@ TreeScan scanTree(const QString &folder, const QString &base)
         }
         const bool isQml = QDir::match(qml, QFileInfo(path).fileName());
         (isQml ? result.qmlFiles : result.cppFiles) += 1;
-        result.texts +=
-            scanSource(QString::fromUtf8(file.readAll()), isQml ? Syntax::Qml : Syntax::Cpp, name);
+        const QString source = QString::fromUtf8(file.readAll());
+        const Syntax syntax = isQml ? Syntax::Qml : Syntax::Cpp;
+        result.texts += scanSource(source, syntax, name);
+        result.sentences += scanSentences(source, syntax, name);
     }
     return result;
 }

@@ -29,9 +29,21 @@ struct UsedText
 // throw the reading off.
 QList<UsedText> scanSource(const QString &source, Syntax syntax, const QString &file = QString());
 
+// Whether a text reads as a message to a person: it starts with a capital letter, holds at least
+// two words and ends as a sentence does (".", "?", "!" or an ellipsis). Labels and names ("Open
+// only", "objectName") do not; the messages a screen shows in a toast or a dialog do.
+bool readsAsSentence(const QString &text);
+
+// The literals in one file's contents that read as a sentence (see readsAsSentence) and are not
+// handed to the lookup there: a message the screens would show in English in every language.
+// Adjacent C++ literals are one text.
+QList<UsedText> scanSentences(const QString &source, Syntax syntax, const QString &file = QString());
+
 struct TreeScan
 {
     QList<UsedText> texts;
+    // Sentences the code holds without looking them up (see scanSentences).
+    QList<UsedText> sentences;
     int cppFiles = 0;
     int qmlFiles = 0;
     QStringList unreadable;

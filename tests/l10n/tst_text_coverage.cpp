@@ -34,6 +34,26 @@ const QStringList &keptInEnglish()
     return texts;
 }
 
+// Messages the screens show without the lookup, on purpose, each with the reason beside it. The
+// screens' other sentences go through the lookup; this list is checked both ways like the one
+// above (see sentencesKeptInEnglishAreShown).
+const QStringList &sentencesKeptInEnglish()
+{
+    static const QStringList texts{
+        // The empty floor plan of a back-office session names the server endpoint that would fill
+        // it: a note for whoever sets the server up, in the words of the endpoint's own contract.
+        QStringLiteral("No floor plan on the server yet (OLVENTO endpoint GetFloorPlan)."),
+    };
+    return texts;
+}
+
+// The screens' own folder: every text there is one a person reads. Below it (state, data
+// sources, the API client, the agent link) failures are reported in English by design.
+bool isScreenFile(const QString &file)
+{
+    return file.startsWith(QLatin1String("src/ui/"));
+}
+
 struct Problem
 {
     QString text;
@@ -245,6 +265,53 @@ private Q_SLOTS:
             << texts({});
     }
 
+    // Each expected entry is "line:text": the sentences a file holds without looking them up.
+    void sentences_data()
+    {
+        QTest::addColumn<Syntax>("syntax");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::addRow("c++: a message emitted as it is")
+            << Syntax::Cpp << "Q_EMIT failed(QStringLiteral(\"This order cannot be changed.\"));"
+            << texts({"1:This order cannot be changed."});
+        QTest::addRow("c++: a looked-up message is not reported")
+            << Syntax::Cpp << "Q_EMIT failed(Strings::t(QStringLiteral(\"This order cannot be changed.\")));"
+            << texts({});
+        QTest::addRow("c++: adjacent literals are one sentence")
+            << Syntax::Cpp << "x = QStringLiteral(\"The order waits. \"\n    \"It is sent later.\");"
+            << texts({"1:The order waits. It is sent later."});
+        QTest::addRow("c++: a fixed sentence after a looked-up text")
+            << Syntax::Cpp << "y = Strings::t(u\"Saved\"_s) + u\"Reprint the ticket?\"_s;"
+            << texts({"1:Reprint the ticket?"});
+        QTest::addRow("c++: labels, names and comments are not sentences")
+            << Syntax::Cpp
+            << "a = QStringLiteral(\"Open only\"); b = \"objectName\"; c = \"ui/orders.h\";\n"
+               "// \"This is a comment.\"\nd = QStringLiteral(\"e.g.\"); e = QStringLiteral(\"Loading\u2026\");"
+            << texts({});
+        QTest::addRow("c++: a line break inside a sentence")
+            << Syntax::Cpp << "x = QStringLiteral(\"Take it.\\nWas the payment successful?\");"
+            << texts({"1:Take it.\nWas the payment successful?"});
+        QTest::addRow("qml: a message shown as it is")
+            << Syntax::Qml << "text: \"Nothing is waiting.\"\ntitle: Tr.t(\"Nothing is waiting.\")\n"
+                              "toast: `Try again later!`\nlabel: 'Open only'"
+            << texts({"1:Nothing is waiting.", "3:Try again later!"});
+        QTest::addRow("qml: built sentences are not fixed texts")
+            << Syntax::Qml << "text: `Order ${n} is ready.`\n// \"Commented out.\""
+            << texts({});
+    }
+
+    void sentences()
+    {
+        QFETCH(Syntax, syntax);
+        QFETCH(QString, source);
+        QFETCH(QStringList, expected);
+        QStringList found;
+        for (const UsedText &use : TextScanner::scanSentences(source, syntax))
+            found << QString::number(use.line) + QLatin1Char(':') + use.text;
+        QCOMPARE(found, expected);
+    }
+
     void scanner()
     {
         QFETCH(Syntax, syntax);
@@ -331,6 +398,31 @@ private Q_SLOTS:
             missingTexts(sourceScan().texts, keptInEnglish(), Strings::table(QStringLiteral("fa")),
                          Strings::table(QStringLiteral("ar")));
         QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + report(problems)));
+    }
+
+    // A message the screens hold as a fixed sentence reaches the operator in English unless it
+    // goes through the lookup, which the check above cannot see: it only reads what is looked up.
+    void everyScreenSentenceIsLookedUp()
+    {
+        QStringList problems;
+        for (const UsedText &use : sourceScan().sentences) {
+            if (isScreenFile(use.file) && !sentencesKeptInEnglish().contains(use.text))
+                problems << quoted(use.text) + QStringLiteral(" is shown without the lookup at ") + use.file +
+                                QLatin1Char(':') + QString::number(use.line);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+    }
+
+    void sentencesKeptInEnglishAreShown()
+    {
+        const QList<UsedText> &sentences = sourceScan().sentences;
+        for (const QString &text : sentencesKeptInEnglish()) {
+            QVERIFY2(sentencesKeptInEnglish().count(text) == 1, qPrintable(quoted(text) + QStringLiteral(" is listed twice")));
+            const bool held = std::any_of(sentences.begin(), sentences.end(), [&](const UsedText &use) {
+                return isScreenFile(use.file) && use.text == text;
+            });
+            QVERIFY2(held, qPrintable(quoted(text) + QStringLiteral(" is kept in English but no screen holds it any more")));
+        }
     }
 
     void allowListIsHonest()

@@ -525,6 +525,56 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests()[0].body, fixtureText("backoffice_contract_order_expected.json"));
     }
 
+    // Both order bodies carry money to the penny: the server keeps the numbers it is sent, and a
+    // sum of prices that are not exact doubles would be kept with its drift. A whole amount keeps
+    // its ".0".
+    void orderBodiesWriteAmountsToThePenny_data()
+    {
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<QList<int>>("quantities");
+        QTest::addColumn<QString>("subtotal");
+        QTest::addRow("3 x 3.20") << QList<double>{3.20} << QList<int>{3} << "9.6";
+        QTest::addRow("0.1 + 0.2") << QList<double>{0.10, 0.20} << QList<int>{1, 1} << "0.3";
+        QTest::addRow("7 x 1.15") << QList<double>{1.15} << QList<int>{7} << "8.05";
+        QTest::addRow("whole pounds") << QList<double>{6.0} << QList<int>{2} << "12.0";
+    }
+
+    void orderBodiesWriteAmountsToThePenny()
+    {
+        QFETCH(QList<double>, prices);
+        QFETCH(QList<int>, quantities);
+        QFETCH(QString, subtotal);
+        OrderDraft draft = sampleDraft();
+        draft.lines.clear();
+        draft.subtotal = 0;
+        // The draft's subtotal is the basket's: the plain sum of price x quantity over the lines.
+        for (int i = 0; i < prices.size(); ++i) {
+            OrderDraftLine line;
+            line.productId = QString::number(i);
+            line.unitPrice = prices.at(i);
+            line.qty = quantities.at(i);
+            draft.lines.append(line);
+            draft.subtotal += line.unitPrice * line.qty;
+        }
+        draft.discount = 0;
+        draft.tips = 0;
+        draft.total = subtotal.toDouble();
+
+        const QString contract = QString::fromStdString(HaldorRepository::contractOrder(draft, std::nullopt).dump());
+        QVERIFY2(contract.contains(QStringLiteral("\"subtotal\":") + subtotal + QStringLiteral(",\"discount\":0.0,")),
+                 qPrintable(contract));
+        QVERIFY2(contract.contains(QStringLiteral("\"total\":") + subtotal + QStringLiteral(",\"lines\"")),
+                 qPrintable(contract));
+        const QString generic =
+            QString::fromStdString(HaldorRepository::genericOrder(draft, QStringLiteral("2026-01-01T00:00:00.000Z")).dump());
+        QVERIFY2(generic.contains(QStringLiteral("\"total\":") + subtotal + QStringLiteral(",\"discount\":0.0,")),
+                 qPrintable(generic));
+        // No written number carries more than two decimals.
+        static const QRegularExpression drift(QStringLiteral("[:,\\[]-?[0-9]+\\.[0-9]{3,}[,}\\]]"));
+        QVERIFY2(!contract.contains(drift), qPrintable(contract));
+        QVERIFY2(!generic.contains(drift), qPrintable(generic));
+    }
+
     void contractOrderWithoutStore()
     {
         OrderDraft draft = sampleDraft();

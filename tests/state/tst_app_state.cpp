@@ -308,6 +308,52 @@ private Q_SLOTS:
         QVERIFY(AppState::ticketRecord(QStringLiteral("77"), draft, taken).dump().find("\"table\":null") != std::string::npos);
     }
 
+    // The ticket and the receipt carry money to the penny: sums and products of prices that are
+    // not exact doubles are written as the screens show them, and a whole amount keeps its ".0".
+    void ticketAmountsAreWrittenToThePenny_data()
+    {
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<QList<int>>("quantities");
+        QTest::addColumn<QStringList>("lineTotals");
+        QTest::addColumn<QString>("subtotal");
+        QTest::addRow("3 x 3.20") << QList<double>{3.20} << QList<int>{3} << QStringList{QStringLiteral("9.6")} << "9.6";
+        QTest::addRow("0.1 + 0.2") << QList<double>{0.10, 0.20} << QList<int>{1, 1} << QStringList{QStringLiteral("0.1"), QStringLiteral("0.2")}
+                                   << "0.3";
+        QTest::addRow("7 x 1.15") << QList<double>{1.15} << QList<int>{7} << QStringList{QStringLiteral("8.05")} << "8.05";
+        QTest::addRow("whole pounds") << QList<double>{6.0} << QList<int>{2} << QStringList{QStringLiteral("12.0")} << "12.0";
+    }
+
+    void ticketAmountsAreWrittenToThePenny()
+    {
+        QFETCH(QList<double>, prices);
+        QFETCH(QList<int>, quantities);
+        QFETCH(QStringList, lineTotals);
+        QFETCH(QString, subtotal);
+        OrderDraft draft;
+        draft.paymentMethod = QStringLiteral("Cash");
+        draft.paid = true;
+        // The draft's subtotal is the basket's: the plain sum of price x quantity over the lines.
+        for (int i = 0; i < prices.size(); ++i) {
+            OrderDraftLine line;
+            line.name = QStringLiteral("Item %1").arg(i);
+            line.unitPrice = prices.at(i);
+            line.qty = quantities.at(i);
+            draft.lines.append(line);
+            draft.subtotal += line.unitPrice * line.qty;
+        }
+        draft.total = subtotal.toDouble();
+        draft.shares = {PaymentShare{QStringLiteral("Cash"), draft.subtotal}};
+        const QString text = QString::fromStdString(AppState::ticketRecord(QStringLiteral("9"), draft, {}).dump());
+        for (int i = 0; i < lineTotals.size(); ++i) {
+            const QString line = QStringLiteral("\"name\":\"Item %1\",\"size\":\"\",\"modifiers\":\"\",\"total\":%2}")
+                                     .arg(i)
+                                     .arg(lineTotals.at(i));
+            QVERIFY2(text.contains(line), qPrintable(text));
+        }
+        QVERIFY2(text.contains(QStringLiteral("\"subtotal\":") + subtotal + QLatin1Char(',')), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\"amount\":") + subtotal + QLatin1Char('}')), qPrintable(text));
+    }
+
     void signedInSessionEndToEnd()
     {
         StateFixture f;

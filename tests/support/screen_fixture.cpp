@@ -229,6 +229,13 @@ bool ScreenFixture::tap(const QString &objectName)
     return true;
 }
 
+void ScreenFixture::tapAt(QPointF point)
+{
+    flush();
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, point.toPoint());
+    flush();
+}
+
 void ScreenFixture::flush()
 {
     QCoreApplication::sendPostedEvents();

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSize>
 #include <QMap>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QTemporaryDir>
@@ -64,6 +65,9 @@ public:
     // Clicks the centre of the item, then runs what the click set off (see flush()). False when
     // the item is not shown.
     bool tap(const QString &objectName);
+    // Clicks a point of the window, given in window coordinates (a spot on a dimmed barrier beside a
+    // panel, which has no item of its own to name), then runs what the click set off.
+    void tapAt(QPointF point);
     // Runs the work that input or a changed property left queued, without waiting for time to pass:
     // posted events, deferred deletions, and the polish of items (list delegates, layouts).
     void flush();

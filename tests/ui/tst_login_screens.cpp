@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <memory>
+
 using testsupport::FakeBackOffice;
 using testsupport::FakeReply;
 using testsupport::ScreenFixture;
@@ -219,6 +221,46 @@ private Q_SLOTS:
             QCOMPARE(qRound(left), 0);
         else
             QCOMPARE(qRound(left + body->width()), windowWidth);
+    }
+
+    // A tap on the dim barrier beside the panel closes it, and the caller gets no result. The
+    // barrier is on the start side: left of the panel, or right of it in a right-to-left language.
+    void barrierTapClosesSidePanelWithoutResult_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addRow("left to right") << "en";
+        QTest::addRow("right to left") << "ar";
+    }
+
+    void barrierTapClosesSidePanelWithoutResult()
+    {
+        QFETCH(QString, locale);
+        ScreenFixture screen(QSize(1000, 700));
+        screen.config().setLocaleCode(locale);
+        QQmlEngine *engine = screen.root().engine();
+        QQmlComponent content(engine);
+        content.setData("import QtQuick\nItem { objectName: \"panelBody\" }", QUrl());
+        QQmlComponent receiverType(engine);
+        receiverType.setData("import QtQml\nQtObject { property int calls: 0; property var result: \"none\" }", QUrl());
+        std::unique_ptr<QObject> receiver(receiverType.create());
+        QVERIFY(receiver);
+        QJSValue handler = engine->evaluate(QStringLiteral("(function (receiver) { return function (value) { "
+                                                           "receiver.calls += 1; receiver.result = value } })"))
+                               .call({engine->newQObject(receiver.get())});
+        QQmlEngine::setObjectOwnership(receiver.get(), QQmlEngine::CppOwnership);
+        QVariant panel;
+        QMetaObject::invokeMethod(screen.window(), "showSidePanel", Q_RETURN_ARG(QVariant, panel),
+                                  Q_ARG(QVariant, QVariant::fromValue(&content)), Q_ARG(QVariant, QVariant()),
+                                  Q_ARG(QVariant, 0.42), Q_ARG(QVariant, QVariant::fromValue(handler)));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("panelBody")));
+        // Taps on the panel itself leave it open.
+        screen.tap(QStringLiteral("panelBody"));
+        QVERIFY(screen.find(QStringLiteral("panelBody")));
+        const bool rightToLeft = locale != QLatin1String("en");
+        screen.tapAt(QPointF(rightToLeft ? 1000 - 20 : 20, 350));
+        QTRY_VERIFY(!screen.find(QStringLiteral("panelBody")));
+        QCOMPARE(receiver->property("calls").toInt(), 1);
+        QVERIFY(!receiver->property("result").isValid());
     }
 };
 

@@ -123,6 +123,23 @@ private Q_SLOTS:
         QVERIFY(qAbs(tile->width() / tile->height() - 1.05) < 0.001);
     }
 
+    // A tap on the dim barrier beside the record editor closes it without saving what was typed.
+    void barrierTapClosesTheRecordEditor()
+    {
+        ScreenFixture screen;
+        openManagement(screen);
+        QVERIFY(openTile(screen, "kds", "modulePage"));
+        const QStringList before = shownNames(screen);
+        QVERIFY(screen.tap(s("moduleAdd")));
+        QTRY_VERIFY(screen.isAtRest(s("recordEditor")));
+        QVERIFY(screen.tap(s("editorField0")));
+        screen.type(s("Dessert Bar"));
+        screen.tapAt(QPointF(20, screen.window()->height() / 2));
+        QTRY_VERIFY(!screen.find(s("recordEditor")));
+        QCOMPARE(shownNames(screen), before);
+        QVERIFY(screen.toastText().isEmpty());
+    }
+
     void listModuleAddEditDelete()
     {
         ScreenFixture screen;

@@ -267,6 +267,20 @@ private Q_SLOTS:
         QCOMPARE(screen.state().orders().first().status, OrderStatus::accepted);
     }
 
+    // A tap on the dim barrier beside the viewer closes it without a change.
+    void barrierTapClosesTheViewer()
+    {
+        ScreenFixture screen;
+        screen.startDemo();
+        showOrders(screen);
+        QVERIFY(screen.tap(QStringLiteral("orderRow_demo-1042")));
+        QTRY_VERIFY(viewerOpen(screen));
+        screen.tapAt(QPointF(20, screen.window()->height() / 2));
+        QTRY_VERIFY(!screen.find(QStringLiteral("orderViewer")));
+        QCOMPARE(screen.state().orders().first().status, OrderStatus::accepted);
+        QVERIFY(screen.toastText().isEmpty());
+    }
+
     // With the contract endpoint, "Accept" sends the new status, the viewer closes and the list
     // shows the reloaded order.
     void statusChangeThroughTheContract()

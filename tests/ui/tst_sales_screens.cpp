@@ -605,6 +605,20 @@ private Q_SLOTS:
         QCOMPARE(cart.note(), QStringLiteral("Ring twice "));
     }
 
+    // A tap on the dim barrier beside the customer panel closes it without saving what was typed.
+    void barrierTapClosesTheCustomerPanel()
+    {
+        ScreenFixture screen;
+        screen.startDemo();
+        QVERIFY(screen.tap(QStringLiteral("customerButton")));
+        QTRY_VERIFY(screen.isAtRest(QStringLiteral("customerSave")));
+        QVERIFY(screen.tap(QStringLiteral("customerName")));
+        screen.type(QStringLiteral("Ana"));
+        screen.tapAt(QPointF(20, screen.window()->height() / 2));
+        QTRY_VERIFY(!screen.find(QStringLiteral("customerEditor")));
+        QCOMPARE(screen.state().cart().customerName(), QString());
+    }
+
     void customerPanelSavesOrCancels()
     {
         ScreenFixture screen;

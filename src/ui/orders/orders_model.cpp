@@ -331,7 +331,7 @@ void OrderViewerModel::changeStatus(int status)
         return;
     if (status < 0 || status > static_cast<int>(OrderStatus::refunded) ||
         !offersStatusChange(_order->status, static_cast<OrderStatus>(status))) {
-        Q_EMIT failed(QStringLiteral("This order cannot be changed to that status."));
+        Q_EMIT failed(Strings::t(QStringLiteral("This order cannot be changed to that status.")));
         return;
     }
     // No guard against a second tap: each tap asks for its change, and the first to succeed

@@ -87,16 +87,6 @@ std::optional<int> parseShares(const QString &text)
     return value;
 }
 
-qint64 penniesOf(double amount)
-{
-    return qRound64(amount * 100.0);
-}
-
-double poundsOf(qint64 pennies)
-{
-    return static_cast<double>(pennies) / 100.0;
-}
-
 namespace {
 
 // Rounded down, also below zero (a refund-like negative total must not round towards zero and leave

@@ -2,6 +2,8 @@
 
 // The money and payment rules of the checkout screen.
 
+#include "domain/money.h"
+
 #include <QObject>
 #include <QList>
 #include <QString>
@@ -65,10 +67,9 @@ std::optional<int> parseShares(const QString &text);
 // penny, the last takes the rest (£10.00 in three: £3.33, £3.33, £3.34). Fewer than one share counts
 // as one.
 QList<double> shareAmounts(double total, int parts);
-// Money counted in whole pennies, so that shares add up to the total exactly: amounts are doubles
-// rounded to two decimals everywhere else, and a sum of doubles drifts.
-qint64 penniesOf(double amount);
-double poundsOf(qint64 pennies);
+// Shares are counted in whole pennies, so that they add up to the total exactly.
+using Money::penniesOf;
+using Money::poundsOf;
 
 // A total in `parts` equal shares in whole pennies: every share but the last is the total divided by
 // the shares rounded down, the last takes the rest. Fewer than one share counts as one.

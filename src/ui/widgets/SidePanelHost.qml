@@ -23,7 +23,11 @@ Drawer {
     width: Panels.sidePanelWidth(parent ? parent.width : 0, widthFactor)
     height: parent ? parent.height : 0
     modal: true
-    interactive: false
+    // The close policy below acts only on an interactive drawer: a non-interactive one ignores a
+    // press on the barrier altogether. A margin of 0 keeps it from being dragged in from the edge
+    // (the host exists only while its panel is shown in any case); a sideways swipe on the open
+    // panel slides it out, which, like a tap beside it, closes it without a result.
+    interactive: true
     dragMargin: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // Takes the keyboard while open, so Escape closes it and Tab stays inside.
@@ -35,8 +39,8 @@ Drawer {
 
     contentItem: Loader {
         id: loader
-        // The drawer itself ignores Escape while it cannot be dragged (interactive: false), so the
-        // panel's content takes the keyboard and closes it without a result.
+        // The panel's content has the keyboard, so it closes the panel on Escape itself, without
+        // a result, whichever of it and the drawer sees the key first.
         focus: true
         Keys.onEscapePressed: host.finish(undefined)
         sourceComponent: host.content
