@@ -88,6 +88,11 @@ class PaymentWait : public QObject
     Q_OBJECT
 
 public:
+    explicit PaymentWait(QString paymentId)
+        : id(std::move(paymentId))
+    {}
+
+    const QString id;
     std::optional<Json> reply;
     bool clientGone = false;
     // The link went down while waiting: the terminal's answer can no longer reach us on it.
@@ -178,27 +183,15 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
     request["showDialog"] = false;
     if (!send(request)) {
         qCWarning(lcAgent) << "Card payment not started: the agent is not connected";
+        Q_EMIT paymentClosed(id);
         co_return failureRecord("Agent not connected");
     }
     qCInfo(lcAgent).noquote() << "Card payment" << id << "requested, total" << total;
 
-    // Listen before returning to the event loop, so no answer can slip past.
-    auto wait = std::make_unique<PaymentWait>();
+    // Listen before returning to the event loop, so no answer can slip past. Answers reach the wait
+    // through _onPaymentAnswer.
+    auto wait = std::make_unique<PaymentWait>(id);
     PaymentWait *waitPtr = wait.get();
-    QObject::connect(this, &AgentClient::eventReceived, waitPtr, [waitPtr, id](const Json &message) {
-        // The caller resumes later, from the event loop; until then later answers must not replace
-        // the first.
-        if (waitPtr->done)
-            return;
-        const auto kind = message.find("action");
-        if (kind == message.end() || (*kind != "pos.pay.result" && *kind != "pos.pay.cancelled"))
-            return;
-        const auto replyId = message.find("id");
-        if (replyId != message.end() && !replyId->is_null() && textOf(*replyId) != id)
-            return;
-        waitPtr->reply = message;
-        waitPtr->finish();
-    });
     QObject::connect(this, &QObject::destroyed, waitPtr, [waitPtr] {
         waitPtr->clientGone = true;
         waitPtr->finish();
@@ -206,35 +199,35 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
     // Waiting on for the rest of the 180 s makes no sense once the link is gone: the answer would
     // have to come on it.
     QObject::connect(this, &AgentClient::changed, waitPtr, [this, waitPtr] {
-        if (_state == AgentState::connected)
+        if (_state == AgentState::connected || waitPtr->done)
             return;
         waitPtr->linkLost = true;
-        waitPtr->finish();
+        _endWait(waitPtr);
     });
-    QObject::connect(this, &AgentClient::paymentCancelRequested, waitPtr, [waitPtr, id](const QString &cancelled) {
-        if (cancelled != id)
-            return;
-        waitPtr->cancelled = true;
-        waitPtr->finish();
+    QObject::connect(this, &AgentClient::paymentCancelRequested, waitPtr,
+                     [this, waitPtr](const QString &cancelled) {
+                         if (cancelled != waitPtr->id || waitPtr->done)
+                             return;
+                         waitPtr->cancelled = true;
+                         _endWait(waitPtr);
+                     });
+    // Done already when the client went first.
+    QTimer::singleShot(_timings.paymentWait, waitPtr, [this, waitPtr] {
+        if (!waitPtr->done)
+            _endWait(waitPtr);
     });
-    QTimer::singleShot(_timings.paymentWait, waitPtr, [waitPtr] { waitPtr->finish(); });
 
     QPointer<AgentClient> self(this);
-    _waitingPayments.append(id);
+    _waits.append(waitPtr);
     co_await qCoro(waitPtr, &PaymentWait::finished);
     if (wait->clientGone || !self)
         co_return failureRecord("Agent not connected");
-    _waitingPayments.removeOne(id);
 
     if (wait->reply) {
-        qCInfo(lcAgent).noquote() << "Card payment" << id << "answered:" << actionOf(*wait->reply);
+        qCInfo(lcAgent).noquote() << "Card payment" << id << "answered:" << actionOf(*wait->reply)
+                                  << (isApproved(*wait->reply) ? "(approved)" : "(not approved)");
         co_return std::move(*wait->reply);
     }
-    // From here on the terminal may still approve it; such a late answer is reported on its own.
-    _unansweredPayments.removeAll(id);
-    _unansweredPayments.append(id);
-    while (_unansweredPayments.size() > maxUnansweredPayments)
-        _unansweredPayments.removeFirst();
     if (wait->cancelled) {
         qCInfo(lcAgent).noquote() << "Card payment" << id << "cancelled by the operator";
         co_return failureRecord("Payment cancelled");
@@ -246,6 +239,84 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
     send(cancelMessage(id));
     qCWarning(lcAgent).noquote() << "Card payment" << id << "timed out; cancel sent";
     co_return failureRecord("Payment timed out");
+}
+
+void AgentClient::_endWait(PaymentWait *wait, std::optional<Json> reply)
+{
+    if (wait->done)
+        return;
+    _waits.removeAll(QPointer<PaymentWait>(wait));
+    const bool approved = reply && isApproved(*reply);
+    QString why;
+    if (reply)
+        why = QStringLiteral("answered %1 without an approval").arg(actionOf(*reply));
+    else if (wait->cancelled)
+        why = QStringLiteral("cancelled");
+    else if (wait->linkLost)
+        why = QStringLiteral("link lost");
+    else
+        why = QStringLiteral("timed out");
+    wait->reply = std::move(reply);
+    // From here on the terminal may still approve it (also after a decline or a cancel it
+    // acknowledged): such an answer is reported on its own.
+    if (approved)
+        _closePayment(wait->id);
+    else
+        _listenLate(wait->id, why);
+    wait->finish();
+}
+
+void AgentClient::_listenLate(const QString &id, const QString &why)
+{
+    for (auto it = _unsettled.begin(); it != _unsettled.end(); ++it) {
+        if (it->id == id) {
+            delete it->expiry;
+            _unsettled.erase(it);
+            break;
+        }
+    }
+    auto *expiry = new QTimer(this);
+    expiry->setSingleShot(true);
+    QObject::connect(expiry, &QTimer::timeout, this, [this, id] {
+        qCWarning(lcAgent).noquote() << "Card payment" << id << "got no approval within"
+                                     << _timings.lateAnswerWait.count() << "ms of its wait ending;"
+                                     << "no answer is expected for it any more";
+        _closePayment(id);
+    });
+    expiry->start(_timings.lateAnswerWait);
+    _unsettled.append(UnsettledPayment{id, expiry});
+    qCInfo(lcAgent).noquote() << "Card payment" << id << QStringLiteral("(%1):").arg(why)
+                              << "listening for a late approval for" << _timings.lateAnswerWait.count()
+                              << "ms";
+    while (_unsettled.size() > maxUnansweredPayments) {
+        const QString oldest = _unsettled.constFirst().id;
+        qCWarning(lcAgent).noquote() << "Card payment" << oldest
+                                     << "no longer listened for:" << maxUnansweredPayments
+                                     << "newer payments ended without an approval";
+        _closePayment(oldest);
+    }
+}
+
+void AgentClient::_closePayment(const QString &id)
+{
+    for (auto it = _unsettled.begin(); it != _unsettled.end(); ++it) {
+        if (it->id == id) {
+            // Not deleted at once: this may run inside the timer's own signal.
+            it->expiry->stop();
+            it->expiry->deleteLater();
+            _unsettled.erase(it);
+            break;
+        }
+    }
+    Q_EMIT paymentClosed(id);
+}
+
+QStringList AgentClient::unsettledPayments() const
+{
+    QStringList ids;
+    for (const UnsettledPayment &payment : _unsettled)
+        ids.append(payment.id);
+    return ids;
 }
 
 bool AgentClient::isApproved(const Json &answer)
@@ -277,25 +348,48 @@ AgentClient::Json AgentClient::cancelMessage(const QString &id)
 
 void AgentClient::_onPaymentAnswer(const Json &message)
 {
-    if (_unansweredPayments.isEmpty())
-        return;
     const auto replyId = message.find("id");
-    QString id;
-    if (replyId != message.end() && !replyId->is_null()) {
-        id = textOf(*replyId);
-        // A payment still waited for takes its own answer.
-        if (_waitingPayments.contains(id) || !_unansweredPayments.contains(id))
-            return;
-    } else {
-        // An answer without an id goes to a running payment when there is one, as a reply; otherwise
-        // it can only be about the latest payment that got none.
-        if (!_waitingPayments.isEmpty())
-            return;
-        id = _unansweredPayments.last();
+    const bool hasId = replyId != message.end() && !replyId->is_null();
+    const QString id = hasId ? textOf(*replyId) : QString();
+    // A payment being waited for takes its own answer; one without an id goes to the oldest of them.
+    const auto waiting = std::find_if(_waits.cbegin(), _waits.cend(), [&](const QPointer<PaymentWait> &wait) {
+        return wait && !wait->done && (!hasId || wait->id == id);
+    });
+    if (waiting != _waits.cend()) {
+        _endWait(waiting->data(), message);
+        return;
     }
-    _unansweredPayments.removeAll(id);
-    qCWarning(lcAgent).noquote() << "Card payment" << id << "answered after its wait ended:" << actionOf(message);
-    Q_EMIT latePaymentAnswer(id, message);
+    // Otherwise it is about a payment whose wait ended: the one it names, or, without an id, the
+    // latest of them.
+    const auto unsettled = std::find_if(_unsettled.cbegin(), _unsettled.cend(),
+                                        [&](const UnsettledPayment &payment) { return payment.id == id; });
+    const QString lateId = hasId ? (unsettled != _unsettled.cend() ? id : QString())
+                                 : (_unsettled.isEmpty() ? QString() : _unsettled.constLast().id);
+    const bool approved = isApproved(message);
+    if (lateId.isEmpty()) {
+        // Nothing to tie it to: a payment of another terminal, or one given up long ago. An approval
+        // is money taken all the same, so it is said loudly.
+        if (approved)
+            qCCritical(lcAgent).noquote()
+                << "The card terminal approved payment" << (hasId ? id : QStringLiteral("(no id)"))
+                << "which is not expected (any more): check it on the card machine";
+        else
+            qCInfo(lcAgent).noquote() << "Card payment" << (hasId ? id : QStringLiteral("(no id)"))
+                                      << "answered" << actionOf(message) << "but is not expected (any more)";
+        return;
+    }
+    if (approved) {
+        qCWarning(lcAgent).noquote() << "Card payment" << lateId
+                                     << "approved after its wait ended:" << actionOf(message);
+        Q_EMIT latePaymentAnswer(lateId, message);
+        _closePayment(lateId);
+        return;
+    }
+    // A decline or the acknowledgement of a cancel does not settle it: an approval may still follow.
+    qCInfo(lcAgent).noquote() << "Card payment" << lateId
+                              << "answered after its wait ended:" << actionOf(message)
+                              << "(not approved; still listening)";
+    Q_EMIT latePaymentAnswer(lateId, message);
 }
 
 QVariantList AgentClient::deviceList() const

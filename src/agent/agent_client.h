@@ -17,6 +17,7 @@
 #include <vector>
 
 class QWebSocket;
+class PaymentWait;
 
 namespace Agent {
 Q_NAMESPACE
@@ -42,6 +43,10 @@ struct AgentTimings
     std::chrono::milliseconds retryUnit = std::chrono::seconds(1);
     // How long a card payment waits for the agent's answer before it is cancelled.
     std::chrono::milliseconds paymentWait = std::chrono::seconds(180);
+    // How long a payment whose wait ended without an approval (cancelled, timed out, link lost,
+    // declined) is still listened for. A card terminal may still approve it after acknowledging the
+    // cancel, and its own time-outs run longer than ours; so this runs well past the payment wait.
+    std::chrono::milliseconds lateAnswerWait = std::chrono::minutes(15);
 };
 
 // The link to the local agent, the program on the shop's machine that prints tickets and drives
@@ -88,13 +93,18 @@ public:
     // agent's reply, or with a {"success": false, "message": ...} record when the agent is not
     // connected or does not answer in time.
     // The wait ends early when the link goes down ("Agent not connected") or the payment is cancelled
-    // ("Payment cancelled"); an answer that still comes for it later arrives as latePaymentAnswer.
+    // ("Payment cancelled"). Unless it ended with an approval, the payment is listened for on until
+    // an approval comes or lateAnswerWait has passed: each answer for it then arrives as
+    // latePaymentAnswer, and paymentClosed tells when nothing more is listened for.
     QCoro::Task<Json> payByCard(QString id, double total);
     // The operator calls a running payment off: the agent is asked to cancel it and its wait ends at
     // once. False when the cancel could not be sent (the wait ends all the same).
     bool cancelPayment(const QString &id);
-    // How many payments that ended without an answer are still listened for.
+    // How many payments that ended without an approval are listened for at most; beyond that the
+    // oldest is given up (with a log line).
     static constexpr int maxUnansweredPayments = 20;
+    // The payments still listened for after their wait ended, oldest first.
+    QStringList unsettledPayments() const;
 
     AgentState state() const { return _state; }
     QString stateLabel() const { return labelOf(_state); }
@@ -146,9 +156,13 @@ Q_SIGNALS:
     void eventReceived(const nlohmann::ordered_json &message);
     // A reconnection was scheduled after the given delay.
     void retryScheduled(std::chrono::milliseconds delay);
-    // The agent answered a card payment whose wait had already ended (cancelled, timed out, link
-    // lost). Such an answer may be an approval: the card was charged and nobody waits for it.
+    // The agent answered a card payment whose wait had already ended without an approval (cancelled,
+    // timed out, link lost, declined). Every such answer comes here, a cancel's acknowledgement
+    // included; one may be an approval: the card was charged and nobody waits for it.
     void latePaymentAnswer(const QString &id, const nlohmann::ordered_json &message);
+    // Nothing more is listened for about this payment: it was approved, never reached the agent, or
+    // the time for a late answer passed. An answer that still comes for it is only logged.
+    void paymentClosed(const QString &id);
     // cancelPayment was called for this payment.
     void paymentCancelRequested(const QString &id);
 
@@ -161,7 +175,20 @@ private:
     // Stops listening to a channel and lets it go; with close it is closed first.
     void _release(QPointer<QWebSocket> &channel, bool close);
     void _onPaymentAnswer(const Json &message);
+    // Ends a payment's wait at once (answered, or not), so that an answer arriving before its caller
+    // resumes is already heard as a late one.
+    void _endWait(PaymentWait *wait, std::optional<Json> reply = std::nullopt);
+    // Listens on for a payment whose wait ended without an approval.
+    void _listenLate(const QString &id, const QString &why);
+    void _closePayment(const QString &id);
     static Json cancelMessage(const QString &id);
+
+    struct UnsettledPayment
+    {
+        QString id;
+        // Runs out when no answer is expected any more; owned by the client.
+        QTimer *expiry = nullptr;
+    };
 
     AgentTimings _timings;
     QString _url;
@@ -177,7 +204,8 @@ private:
     int _attempts = 0;
     QStringList _printers;
     std::vector<Json> _devices;
-    // Payments whose answer is being waited for, and those whose wait ended without one.
-    QStringList _waitingPayments;
-    QStringList _unansweredPayments;
+    // Payments whose answer is being waited for, oldest first, and those whose wait ended without an
+    // approval, still listened for.
+    QList<QPointer<PaymentWait>> _waits;
+    QList<UnsettledPayment> _unsettled;
 };

@@ -155,6 +155,10 @@ AppState::AppState(AppConfig &config, QObject *parent)
     _resendTimer.setInterval(defaultResendInterval);
     connect(&_resendTimer, &QTimer::timeout, this, &AppState::_requestResend);
     connect(_agent.get(), &AgentClient::latePaymentAnswer, this, &AppState::_onLatePaymentAnswer);
+    // The basket of a payment is kept until no answer can come for it any more.
+    connect(_agent.get(), &AgentClient::paymentClosed, this, [this](const QString &id) {
+        _heldCardPayments.removeIf([&id](const HeldCardPayment &payment) { return payment.id == id; });
+    });
     // A divided bill whose order was placed or given up in the order queue meanwhile has nothing
     // left to collect. Followed here, as the journal changes, so that reading the collection (which
     // the checkout does on every redraw) never has to ask the journal.
@@ -459,24 +463,33 @@ BasketSnapshot AppState::snapshotBasket(bool paid, const QString &paymentMethod)
 void AppState::holdCardPayment(const QString &id, double amount, BasketSnapshot snapshot, int share)
 {
     _heldCardPayments.append(HeldCardPayment{id, amount, std::move(snapshot), share});
-    while (_heldCardPayments.size() > maxHeldCardPayments)
+    while (_heldCardPayments.size() > maxHeldCardPayments) {
+        qCWarning(lcState).noquote() << "The basket of card payment" << _heldCardPayments.constFirst().id
+                                     << "is no longer kept: too many payments are still open";
         _heldCardPayments.removeFirst();
+    }
 }
 
 void AppState::_onLatePaymentAnswer(const QString &id, const nlohmann::ordered_json &message)
 {
     const auto held = std::find_if(_heldCardPayments.begin(), _heldCardPayments.end(),
                                    [&id](const HeldCardPayment &payment) { return payment.id == id; });
+    // A decline or a cancel's acknowledgement settles nothing: the terminal may still approve it, and
+    // that approval needs the basket it was taken for.
+    if (!AgentClient::isApproved(message)) {
+        qCInfo(lcState).noquote() << "Card payment" << id
+                                  << "answered without an approval after its wait ended;"
+                                  << (held == _heldCardPayments.end() ? "its basket is not known"
+                                                                      : "its basket is kept");
+        return;
+    }
     if (held == _heldCardPayments.end()) {
-        if (AgentClient::isApproved(message))
-            qCCritical(lcState).noquote() << "The card terminal approved payment" << id
-                                          << "after its wait ended, and its basket is not known";
+        qCCritical(lcState).noquote() << "The card terminal approved payment" << id
+                                      << "after its wait ended, and its basket is not known";
         return;
     }
     const HeldCardPayment payment = *held;
     _heldCardPayments.erase(held);
-    if (!AgentClient::isApproved(message))
-        return;
     // A share of the bill still waiting to be collected simply is collected: nothing to decide.
     if (payment.share >= 0 && shares() && _shares->next == payment.share) {
         collectShare(PaymentShare{cardText(), payment.amount}, message);

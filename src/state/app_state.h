@@ -128,8 +128,10 @@ public:
     // ended (cancelled, timed out, link lost) is journaled with that basket and reported.
     // `share`: the payment is that share of the divided bill being collected (-1: a whole bill).
     void holdCardPayment(const QString &id, double amount, BasketSnapshot snapshot, int share = -1);
-    // How many such payments are kept.
-    static constexpr int maxHeldCardPayments = 20;
+    // How many such payments are kept at most. Each is let go once the agent listens for it no more
+    // (paymentClosed); this only bounds a link that never says so, with room for the payments
+    // still waiting beside those the agent listens for.
+    static constexpr int maxHeldCardPayments = AgentClient::maxUnansweredPayments + 10;
     // The divided bill being collected, or none. One whose order was placed or given up meanwhile (in
     // the order queue) is dropped.
     const ShareCollection *shares() const;

@@ -109,6 +109,60 @@ private:
     QPointer<QTcpSocket> _peer;
 };
 
+// Collects the lines logged about the agent link while it lives, and passes each on.
+struct AgentLog
+{
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+
+    AgentLog()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(&AgentLog::handle);
+    }
+    ~AgentLog() { qInstallMessageHandler(previous); }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && QByteArray(context.category) == "pos.agent")
+            lines.append(message);
+        if (previous)
+            previous(type, context, message);
+    }
+
+    // The lines that mention the payment and contain the words.
+    static QStringList about(const QString &id, const QString &words)
+    {
+        QStringList found;
+        for (const QString &line : std::as_const(lines)) {
+            if (line.contains(QStringLiteral(" %1 ").arg(id)) && line.contains(words))
+                found.append(line);
+        }
+        return found;
+    }
+};
+
+// The late answers reported, each as "id action approved|declined".
+QStringList heardOf(const QSignalSpy &late)
+{
+    QStringList heard;
+    for (const QList<QVariant> &arguments : late) {
+        const Json message = arguments.at(1).value<Json>();
+        heard.append(
+            arguments.at(0).toString() + QLatin1Char(' ') + text(message["action"]) +
+            (AgentClient::isApproved(message) ? QStringLiteral(" approved") : QStringLiteral(" declined")));
+    }
+    return heard;
+}
+
+QList<AgentFrame> framesOf(const QStringList &messages)
+{
+    QList<AgentFrame> frames;
+    for (const QString &message : messages)
+        frames.append(AgentFrame::json(js(message.toUtf8().constData())));
+    return frames;
+}
+
 } // namespace
 
 class TestAgentClient : public QObject
@@ -1032,6 +1086,180 @@ private Q_SLOTS:
         agent.sendJson(answer);
         QTRY_COMPARE(late.size(), 1);
         QCOMPARE(late.at(0).at(0).toString(), QStringLiteral("31"));
+    }
+
+    // The terminal may still approve a payment after it acknowledged its cancel, or after declining
+    // it; the money is then taken. So the payment is listened for until its approval comes, and every
+    // answer on the way is reported and logged.
+    void everyAnswerIsHeardUntilTheApproval_data()
+    {
+        QTest::addColumn<QStringList>("replies");  // the agent's answers to the request, in one go
+        QTest::addColumn<bool>("operatorCancels"); // then the operator calls the payment off
+        QTest::addColumn<QStringList>("later");    // the answers after the wait ended
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QStringList>("heard");
+
+        const QString cancelled = QStringLiteral("{\"success\":false,\"message\":\"Payment cancelled\"}");
+        QTest::addRow("cancel acknowledged, then approved")
+            << QStringList{} << true
+            << QStringList{QStringLiteral("{'action':'pos.pay.cancelled','id':'77'}"),
+                           QStringLiteral("{'action':'pos.pay.result','id':'77','success':true}")}
+            << cancelled
+            << QStringList{QStringLiteral("77 pos.pay.cancelled declined"),
+                           QStringLiteral("77 pos.pay.result approved")};
+        QTest::addRow("cancel acknowledged, declined, then approved")
+            << QStringList{} << true
+            << QStringList{QStringLiteral("{'action':'pos.pay.cancelled','id':'77'}"),
+                           QStringLiteral(
+                               "{'action':'pos.pay.result','id':77,'success':false,'message':'Declined'}"),
+                           QStringLiteral("{'type':'POS.PAY.RESULT','id':'77','status':'approved'}")}
+            << cancelled
+            << QStringList{QStringLiteral("77 pos.pay.cancelled declined"),
+                           QStringLiteral("77 pos.pay.result declined"),
+                           QStringLiteral("77 pos.pay.result approved")};
+        QTest::addRow("cancel acknowledged and approved, without ids")
+            << QStringList{} << true
+            << QStringList{QStringLiteral("{'action':'pos.pay.cancelled'}"),
+                           QStringLiteral("{'action':'pos.pay.result','approved':true}")}
+            << cancelled
+            << QStringList{QStringLiteral("77 pos.pay.cancelled declined"),
+                           QStringLiteral("77 pos.pay.result approved")};
+        // Both arrive before the payment's caller resumes.
+        QTest::addRow("cancelled on the terminal, approved in the same breath")
+            << QStringList{QStringLiteral("{'action':'pos.pay.cancelled','id':'77'}"),
+                           QStringLiteral("{'action':'pos.pay.result','id':'77','success':true}")}
+            << false << QStringList{} << QStringLiteral("{\"action\":\"pos.pay.cancelled\",\"id\":\"77\"}")
+            << QStringList{QStringLiteral("77 pos.pay.result approved")};
+        QTest::addRow("declined, then approved")
+            << QStringList{QStringLiteral("{'action':'pos.pay.result','id':'77','success':false}")} << false
+            << QStringList{QStringLiteral("{'action':'pos.pay.result','id':'77','success':true}")}
+            << QStringLiteral("{\"action\":\"pos.pay.result\",\"id\":\"77\",\"success\":false}")
+            << QStringList{QStringLiteral("77 pos.pay.result approved")};
+    }
+
+    void everyAnswerIsHeardUntilTheApproval()
+    {
+        QFETCH(QStringList, replies);
+        QFETCH(bool, operatorCancels);
+        QFETCH(QStringList, later);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, heard);
+        FakeAgent agent;
+        QVERIFY(agent.listen());
+        AgentClient client(fastTimings(60s));
+        QVERIFY(connectTo(client, agent));
+        agent.setReply(QStringLiteral("pos.pay"), framesOf(replies));
+        QSignalSpy late(&client, &AgentClient::latePaymentAnswer);
+        QSignalSpy closed(&client, &AgentClient::paymentClosed);
+        AgentLog log;
+
+        auto task = client.payByCard(QStringLiteral("77"), 4.5);
+        QTRY_COMPARE(agent.received().size(), 1);
+        if (operatorCancels)
+            client.cancelPayment(QStringLiteral("77"));
+        const auto result = testsupport::await(std::move(task));
+        QVERIFY(result.ok());
+        QCOMPARE(compact(*result.value), outcome);
+        deliver(client, agent, framesOf(later));
+
+        QCOMPARE(heardOf(late), heard);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toString(), QStringLiteral("77"));
+        QVERIFY(client.unsettledPayments().isEmpty());
+        // Each answer heard left a line, the approval a warning of its own.
+        QCOMPARE(AgentLog::about(QStringLiteral("77"), QStringLiteral("after its wait ended")).size(),
+                 heard.size());
+        QCOMPARE(
+            AgentLog::about(QStringLiteral("77"), QStringLiteral("approved after its wait ended")).size(), 1);
+
+        // Once approved it is settled: another approval is not reported again, only logged.
+        deliver(client, agent,
+                framesOf({QStringLiteral("{'action':'pos.pay.result','id':'77','success':true}")}));
+        QCOMPARE(late.size(), heard.size());
+        QCOMPARE(AgentLog::about(QStringLiteral("77"), QStringLiteral("not expected")).size(), 1);
+    }
+
+    // Listening ends a while after the wait (in the product, well past it): what comes later is only
+    // logged, loudly when it is an approval.
+    void answersPastTheLimitAreOnlyLogged()
+    {
+        FakeAgent agent;
+        QVERIFY(agent.listen());
+        AgentClient client(AgentTimings{testRetryUnit, 60s, 1s});
+        QVERIFY(connectTo(client, agent));
+        QSignalSpy late(&client, &AgentClient::latePaymentAnswer);
+        QSignalSpy closed(&client, &AgentClient::paymentClosed);
+        AgentLog log;
+
+        auto task = client.payByCard(QStringLiteral("88"), 6.0);
+        QTRY_COMPARE(agent.received().size(), 1);
+        client.cancelPayment(QStringLiteral("88"));
+        QVERIFY(testsupport::await(std::move(task)).ok());
+        QCOMPARE(client.unsettledPayments(), QStringList{QStringLiteral("88")});
+        // Within the limit an acknowledgement is heard and listening goes on.
+        deliver(client, agent, framesOf({QStringLiteral("{'action':'pos.pay.cancelled','id':'88'}")}));
+        QCOMPARE(heardOf(late), QStringList{QStringLiteral("88 pos.pay.cancelled declined")});
+        QVERIFY(closed.isEmpty());
+
+        QVERIFY(closed.wait());
+        QCOMPARE(closed.at(0).at(0).toString(), QStringLiteral("88"));
+        QVERIFY(client.unsettledPayments().isEmpty());
+        QCOMPARE(
+            AgentLog::about(QStringLiteral("88"), QStringLiteral("no answer is expected for it any more"))
+                .size(),
+            1);
+        deliver(client, agent,
+                framesOf({QStringLiteral("{'action':'pos.pay.result','id':'88','success':true}")}));
+        QCOMPARE(late.size(), 1);
+        QCOMPARE(AgentLog::about(QStringLiteral("88"), QStringLiteral("not expected")).size(), 1);
+    }
+
+    // Payments running side by side: each answer goes to the payment it names, and each payment is
+    // listened for until its own approval.
+    void interleavedPaymentsEachHearTheirOwnAnswers()
+    {
+        FakeAgent agent;
+        QVERIFY(agent.listen());
+        agent.setResponder([](const Json &request) -> QList<AgentFrame> {
+            if (request["action"] != "pos.pay" || request["id"] != "2")
+                return {};
+            return {AgentFrame::json(js("{'action':'pos.pay.result','id':'2','success':true}"))};
+        });
+        AgentClient client(fastTimings(60s));
+        QVERIFY(connectTo(client, agent));
+        QSignalSpy late(&client, &AgentClient::latePaymentAnswer);
+        QSignalSpy closed(&client, &AgentClient::paymentClosed);
+
+        auto first = client.payByCard(QStringLiteral("1"), 1.0);
+        auto second = client.payByCard(QStringLiteral("2"), 2.0);
+        auto third = client.payByCard(QStringLiteral("3"), 3.0);
+        QTRY_COMPARE(agent.received().size(), 3);
+        client.cancelPayment(QStringLiteral("3"));
+        client.cancelPayment(QStringLiteral("1"));
+        QCOMPARE(text((*testsupport::await(std::move(first)).value)["message"]),
+                 QStringLiteral("Payment cancelled"));
+        QVERIFY(AgentClient::isApproved(*testsupport::await(std::move(second)).value));
+        QCOMPARE(text((*testsupport::await(std::move(third)).value)["message"]),
+                 QStringLiteral("Payment cancelled"));
+        QCOMPARE(client.unsettledPayments(), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+
+        deliver(client, agent,
+                framesOf({QStringLiteral("{'action':'pos.pay.cancelled','id':'3'}"),
+                          QStringLiteral("{'action':'pos.pay.cancelled','id':'1'}"),
+                          QStringLiteral("{'action':'pos.pay.result','id':'1','success':true}"),
+                          QStringLiteral("{'action':'pos.pay.result','id':'3','success':false}"),
+                          QStringLiteral("{'action':'pos.pay.result','id':'2','success':true}"),
+                          QStringLiteral("{'action':'pos.pay.result','id':'3','status':'approved'}")}));
+        QCOMPARE(heardOf(late), (QStringList{QStringLiteral("3 pos.pay.cancelled declined"),
+                                             QStringLiteral("1 pos.pay.cancelled declined"),
+                                             QStringLiteral("1 pos.pay.result approved"),
+                                             QStringLiteral("3 pos.pay.result declined"),
+                                             QStringLiteral("3 pos.pay.result approved")}));
+        QStringList closedIds;
+        for (const QList<QVariant> &arguments : closed)
+            closedIds.append(arguments.at(0).toString());
+        QCOMPARE(closedIds, (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")}));
+        QVERIFY(client.unsettledPayments().isEmpty());
     }
 
     void paymentWithoutAgent()
