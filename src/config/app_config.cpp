@@ -1,9 +1,10 @@
 #include "app_config.h"
 
+#include "config/app_paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 
 QString normalizeBaseUrl(const QString &text)
@@ -65,8 +66,7 @@ AppConfig::AppConfig(Brand brand, std::unique_ptr<QSettings> settings)
 
 std::unique_ptr<AppConfig> AppConfig::load(const Brand &brand)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return open(brand, QDir(folder).filePath(QStringLiteral("settings.ini")));
+    return open(brand, AppPaths::settingsFile());
 }
 
 std::unique_ptr<AppConfig> AppConfig::open(const Brand &brand, const QString &settingsPath)

@@ -1,5 +1,6 @@
 #include "order_journal.h"
 
+#include "config/app_paths.h"
 #include "domain/models.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
@@ -179,7 +179,7 @@ QDateTime OrderJournal::now() const
 
 QString OrderJournal::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/journal");
+    return AppPaths::journalFolder();
 }
 
 QString OrderJournal::fileNameFor(const QString &serverUrl, const QString &organisation)

@@ -1,12 +1,119 @@
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#ifdef Q_OS_WIN
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+    // The folder ctest installed the build into before this test (tests/install/CMakeLists.txt):
+    // the build machine's cmake cannot be started from a program running under Wine.
+    const QString _prefix = QStringLiteral(POS_INSTALL_DIR);
+    QString _programFolder;
+    QString _pluginFolder;
+    QString _qmlFolder;
+
+    QString program() const { return QDir(_programFolder).filePath(QStringLiteral(POS_EXECUTABLE_NAME)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDirIterator it(_prefix, {QStringLiteral(POS_EXECUTABLE_NAME)}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(it.hasNext(), qPrintable(QStringLiteral("No %1 installed in %2").arg(QStringLiteral(POS_EXECUTABLE_NAME), _prefix)));
+        _programFolder = QFileInfo(it.next()).absolutePath();
+        // Without qt.conf beside it the program looks for Qt's plugins where Qt was built.
+        const QString conf = QDir(_programFolder).filePath(QStringLiteral("qt.conf"));
+        if (!QFileInfo::exists(conf))
+            QSKIP("The install rules deploy no Qt runtime for Windows (no qt.conf beside the program)");
+        QSettings settings(conf, QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Paths"));
+        const QDir prefix(QDir(_programFolder).filePath(settings.value(QStringLiteral("Prefix"), QStringLiteral(".")).toString()));
+        _pluginFolder = prefix.filePath(settings.value(QStringLiteral("Plugins"), QStringLiteral("plugins")).toString());
+        _qmlFolder = prefix.filePath(settings.value(QStringLiteral("QmlImports"), QStringLiteral("qml")).toString());
+    }
+
+    // What the program loads at start, beside it or where qt.conf says.
+    void runtimeDeployed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        for (const char *dll : {"Qt6Core.dll", "Qt6Gui.dll", "Qt6Network.dll", "Qt6Sql.dll", "Qt6Qml.dll",
+                                "Qt6Quick.dll", "Qt6QuickControls2.dll", "Qt6Svg.dll", "Qt6WebSockets.dll",
+                                "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
+            QTest::addRow("%s", dll) << QStringLiteral("program") << QString::fromLatin1(dll);
+        for (const char *plugin : {"platforms/qwindows.dll", "sqldrivers/qsqlite.dll", "tls/qschannelbackend.dll",
+                                   "imageformats/qsvg.dll"})
+            QTest::addRow("%s", plugin) << QStringLiteral("plugins") << QString::fromLatin1(plugin);
+        for (const char *module : {"QtQuick/qmldir", "QtQuick/Controls/qmldir", "QtQuick/Controls/Material/qmldir",
+                                   "QtQuick/Layouts/qmldir", "QtQuick/Shapes/qmldir", "QtQml/qmldir"})
+            QTest::addRow("%s", module) << QStringLiteral("qml") << QString::fromLatin1(module);
+    }
+
+    void runtimeDeployed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        const QString base = folder == QLatin1String("program") ? _programFolder
+                           : folder == QLatin1String("plugins") ? _pluginFolder
+                                                                : _qmlFolder;
+        const QFileInfo file(QDir(base).filePath(path));
+        QVERIFY2(file.isFile() && file.size() > 0, qPrintable(file.filePath()));
+    }
+
+    // Started from the installed folder, with nothing of the build tree on its search path, the
+    // program reaches its sign-in screen.
+    void installedProgramStarts()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Only Windows' own folders: the Qt and MinGW DLLs must come from the installed folder.
+        QStringList path;
+        const QString systemRoot = environment.value(QStringLiteral("SystemRoot"), QStringLiteral("C:\\windows"));
+        path << systemRoot + QStringLiteral("\\system32") << systemRoot;
+        environment.insert(QStringLiteral("PATH"), path.join(QDir::listSeparator()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Wine cannot run Qt Quick's Direct3D shaders; the software renderer stands in for it.
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        environment.remove(QStringLiteral("QT_QUICK_CONTROLS_STYLE"));
+        environment.remove(QStringLiteral("QT_PLUGIN_PATH"));
+        environment.remove(QStringLiteral("QML_IMPORT_PATH"));
+        environment.remove(QStringLiteral("QML2_IMPORT_PATH"));
+        // A GUI program has no console: its messages on stderr, where this check reads them.
+        environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+
+        QProcess terminal;
+        terminal.setProcessEnvironment(environment);
+        terminal.setProcessChannelMode(QProcess::MergedChannels);
+        terminal.setWorkingDirectory(_programFolder);
+        terminal.start(program(), {});
+        QVERIFY(terminal.waitForStarted());
+        QString output;
+        QDeadlineTimer deadline(90000);
+        while (!output.contains(QLatin1String("Sign-in screen shown")) && terminal.state() == QProcess::Running
+               && !deadline.hasExpired()) {
+            terminal.waitForReadyRead(500);
+            output += QString::fromLocal8Bit(terminal.readAll());
+        }
+        const bool running = terminal.state() == QProcess::Running;
+        terminal.kill();
+        terminal.waitForFinished();
+        output += QString::fromLocal8Bit(terminal.readAll());
+        QVERIFY2(running, qPrintable(QStringLiteral("The program ended early:\n") + output));
+        QVERIFY2(output.contains(QLatin1String("pos.ui: Sign-in screen shown")), qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String("pos.app: Version " POS_PROJECT_VERSION)), qPrintable(output));
+    }
+};
+
+#else
 
 namespace {
 
@@ -244,6 +351,8 @@ private Q_SLOTS:
         QVERIFY2(output.contains(QLatin1String("pos.app: Version " POS_PROJECT_VERSION)), qPrintable(output));
     }
 };
+
+#endif
 
 QTEST_MAIN(TestInstall)
 #include "tst_install.moc"
