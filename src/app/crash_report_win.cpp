@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,10 @@ const char *causeOf(DWORD code)
 // exception's record the dump shows where the dump was taken, which for an abort is where it failed.
 void writeDump(EXCEPTION_POINTERS *exception)
 {
+    // Once: an uncaught exception writes its report from the terminate handler, then aborts here.
+    static std::atomic<bool> written{false};
+    if (written.exchange(true))
+        return;
     const HANDLE file = CreateFileW(CrashReport::detail::dumpFile().c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -77,8 +82,8 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS *exception)
 // process with exit code 3, as a normal exit.
 extern "C" void onAbort(int)
 {
-    if (CrashReport::detail::writeReport("abort (SIGABRT)"))
-        writeDump(nullptr);
+    CrashReport::detail::writeReport("abort (SIGABRT)");
+    writeDump(nullptr);
     endAsCrash();
 }
 

@@ -88,8 +88,8 @@ private Q_SLOTS:
         const Backends order = Graphics::candidates(std::nullopt, windows());
         QCOMPARE(Graphics::next(order, Backend::Direct3D11), std::optional(Backend::OpenGL));
         QCOMPARE(Graphics::next(order, Backend::OpenGL), std::optional(Backend::Software));
-        QCOMPARE(Graphics::next(order, Backend::Software), std::nullopt);
-        QCOMPARE(Graphics::next({Backend::OpenGL, Backend::Software}, Backend::Direct3D11), std::nullopt);
+        QVERIFY(!Graphics::next(order, Backend::Software));
+        QVERIFY(!Graphics::next({Backend::OpenGL, Backend::Software}, Backend::Direct3D11));
     }
 
     void apiOfEachBackend()
