@@ -54,7 +54,7 @@ set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
 # The journal of orders and payments and the settings live in the user's data folders, which the
 # uninstaller never touches; it says so, and where.
-set(POS_DATA_FOLDER "$LOCALAPPDATA\\\\${POS_DISPLAY_NAME}\\\\${POS_APPLICATION_ID}")
+set(POS_DATA_FOLDER "$LOCALAPPDATA\\\\${POS_DISPLAY_NAME}\\\\${POS_BRAND_ID}")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
   DetailPrint \\\"Orders, payments and settings are kept in ${POS_DATA_FOLDER}\\\"
   IfSilent +2
