@@ -34,8 +34,8 @@ foreach(plugin IN LISTS POS_DEPLOY_PLUGINS)
 endforeach()
 
 # QML modules the screens import. Each module's own folder only: the modules inside it (QtQuick
-# holds Controls, Layouts...) come only when they are imported themselves. Type descriptions are for
-# tools, not for running.
+# holds Controls, Layouts...) come only when they are imported themselves. Type descriptions and
+# link-time files are for tools, not for running.
 execute_process(COMMAND "${POS_QMLIMPORTSCANNER}" -rootPath "${POS_QML_SOURCE_DIR}"
                         -importPath "${POS_QT_PREFIX}/qml"
                 OUTPUT_VARIABLE imports RESULT_VARIABLE failed)
@@ -60,7 +60,7 @@ foreach(module IN LISTS module_dirs)
     endif()
     file(GLOB files LIST_DIRECTORIES false "${module}/*")
     foreach(file IN LISTS files)
-        if(file MATCHES "\\.qmltypes$")
+        if(file MATCHES "\\.(qmltypes|a|prl|cmake)$")
             continue()
         endif()
         pos_copy("${file}" "${dest}/qml/${relative}")
