@@ -6,7 +6,7 @@
 set(sizes 16 20 24 32 40 48 64 96 128)
 file(MAKE_DIRECTORY ${WORK})
 set(bitmaps)
-foreach(size IN LISTS sizes 256)
+foreach(size IN LISTS sizes ITEMS 256)
     execute_process(COMMAND ${RSVG} -w ${size} -h ${size} -a -o ${WORK}/${size}.png ${LOGO}
                     RESULT_VARIABLE failed)
     if(failed)
