@@ -10,7 +10,11 @@
 #
 # Inputs: POS_DEPLOY_DIR (the folder of the installed program), POS_DEPLOY_PROGRAM, POS_QT_PREFIX,
 # POS_DLL_DIRS, POS_OBJDUMP, POS_STRIP, POS_QMLIMPORTSCANNER, POS_QML_SOURCE_DIR, POS_DEPLOY_PLUGINS,
-# POS_TRANSLATION_DIRS, POS_TRANSLATIONS.
+# POS_DEPLOY_QML_SKIP (module folders left out, with what is inside them), POS_TRANSLATION_DIRS,
+# POS_TRANSLATIONS.
+
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25) # install scripts run under the oldest policies otherwise (IN_LIST...)
 
 set(dest "$ENV{DESTDIR}${POS_DEPLOY_DIR}")
 set(binaries "${dest}/${POS_DEPLOY_PROGRAM}")
@@ -57,6 +61,15 @@ foreach(module IN LISTS module_dirs)
     file(RELATIVE_PATH relative "${POS_QT_PREFIX}/qml" "${module}")
     if(relative MATCHES "^\\.\\.")
         continue() # the screens' own module is inside the program
+    endif()
+    set(skipped FALSE)
+    foreach(skip IN LISTS POS_DEPLOY_QML_SKIP)
+        if(relative STREQUAL skip OR relative MATCHES "^${skip}/")
+            set(skipped TRUE)
+        endif()
+    endforeach()
+    if(skipped)
+        continue()
     endif()
     file(GLOB files LIST_DIRECTORIES false "${module}/*")
     foreach(file IN LISTS files)
@@ -118,7 +131,7 @@ endforeach()
 
 file(WRITE "${dest}/qt.conf" "[Paths]\nPrefix = .\nPlugins = plugins\nQmlImports = qml\nTranslations = translations\n")
 
-foreach(binary IN LISTS copied_files "${dest}/${POS_DEPLOY_PROGRAM}")
+foreach(binary IN LISTS copied_files ITEMS "${dest}/${POS_DEPLOY_PROGRAM}")
     if(binary MATCHES "\\.(dll|exe)$")
         execute_process(COMMAND "${POS_STRIP}" --strip-unneeded "${binary}" RESULT_VARIABLE failed)
         if(failed)
@@ -128,3 +141,4 @@ foreach(binary IN LISTS copied_files "${dest}/${POS_DEPLOY_PROGRAM}")
 endforeach()
 list(LENGTH copied_files copied)
 message(STATUS "Deployed ${copied} files from Qt and the MinGW runtime into ${dest}")
+cmake_policy(POP)

@@ -11,6 +11,12 @@ set(POS_DEPLOY_PLUGINS
     imageformats/qsvg imageformats/qico
     iconengines/qsvgicon
     CACHE STRING "Qt plugins the installed terminal carries")
+# Qt Quick Controls names every style as an optional import, so the scanner lists them all; the
+# screens are fixed to Material (which builds on Basic) before the first one loads.
+set(POS_DEPLOY_QML_SKIP
+    QtQuick/Controls/Universal QtQuick/Controls/Fusion QtQuick/Controls/Imagine QtQuick/Controls/Windows
+    QtQuick/NativeStyle
+    CACHE STRING "QML module folders the installed terminal leaves out")
 set(POS_QT_TRANSLATIONS qtbase_fa qtbase_ar qtdeclarative_fa qtdeclarative_ar
     CACHE STRING "Qt's own translations the installed terminal carries")
 install(CODE "
@@ -23,6 +29,7 @@ install(CODE "
     set(POS_QMLIMPORTSCANNER \"${POS_QMLIMPORTSCANNER}\")
     set(POS_QML_SOURCE_DIR \"${CMAKE_SOURCE_DIR}/src/ui\")
     set(POS_DEPLOY_PLUGINS \"${POS_DEPLOY_PLUGINS}\")
+    set(POS_DEPLOY_QML_SKIP \"${POS_DEPLOY_QML_SKIP}\")
     set(POS_TRANSLATION_DIRS \"${QT6_INSTALL_PREFIX}/translations;/usr/share/qt6/translations\")
     set(POS_TRANSLATIONS \"${POS_QT_TRANSLATIONS}\")
     include(\"${CMAKE_CURRENT_SOURCE_DIR}/windows/deploy.cmake\")
