@@ -1,11 +1,74 @@
 #include "app/app_root.h"
 #include "app/crash_report.h"
+#include "app/graphics.h"
+#include "app/logging.h"
 #include "app/screen_log.h"
+#include "app/start_options.h"
 #include "build_id.h"
 #include "logging/log_categories.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The root and its window with one graphics interface; when that one fails while the window is
+// being shown, the root is taken down and made again with the next. Nothing has been sold by then,
+// and the journal is closed and reopened with the root.
+class Terminal
+{
+public:
+    explicit Terminal(QList<Graphics::Backend> candidates) : _candidates(std::move(candidates)) {}
+
+    bool start(Graphics::Backend backend)
+    {
+        _backend = backend;
+        QQuickWindow::setGraphicsApi(Graphics::apiOf(backend));
+        qCInfo(lcApp).noquote() << "Drawing with" << Graphics::nameOf(backend);
+        _root = std::make_unique<AppRoot>();
+        if (!_root->start())
+            return false;
+        if (QQuickWindow *window = _root->window()) {
+            // Connected, the failure is ours to handle: Qt would otherwise stop the program.
+            QObject::connect(window, &QQuickWindow::sceneGraphError, window,
+                             [this](QQuickWindow::SceneGraphError, const QString &message) { _failed(message); });
+        }
+        logFirstScreen(_root->window());
+        CrashReport::announce(_root->window());
+        return true;
+    }
+
+    QString startupError() const { return _root ? _root->startupError() : QString(); }
+
+private:
+    void _failed(const QString &message)
+    {
+        qCCritical(lcApp).noquote() << "Graphics" << Graphics::nameOf(_backend) << "could not start:" << message;
+        const std::optional<Graphics::Backend> next = Graphics::next(_candidates, _backend);
+        if (!next) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        // Not from inside the window's own signal: the window goes with the root.
+        QTimer::singleShot(0, [this, backend = *next] {
+            _root.reset();
+            if (!start(backend)) {
+                qCritical("Start-up stopped: %s", qPrintable(startupError()));
+                QCoreApplication::exit(1);
+            }
+        });
+    }
+
+    QList<Graphics::Backend> _candidates;
+    Graphics::Backend _backend = Graphics::Backend::Software;
+    std::unique_ptr<AppRoot> _root;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -19,16 +82,38 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(POS_APPLICATION_ID));
     CrashReport::install(QGuiApplication::applicationVersion());
     qCInfo(lcApp).noquote() << "Version" << QGuiApplication::applicationVersion();
-    // Without a screen (offscreen, remote checks) there is no graphics driver to draw with.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-    AppRoot root;
-    if (!root.start()) {
-        qCritical("Start-up stopped: %s", qPrintable(root.startupError()));
+    const StartOptions options = parseStartOptions(QCoreApplication::arguments());
+    if (options.showHelp || options.showVersion || !options.error.isEmpty()) {
+        const QString text = !options.error.isEmpty() ? options.error + QLatin1Char('\n')
+                             : options.showHelp      ? options.helpText
+                                                     : QGuiApplication::applicationVersion() + QLatin1Char('\n');
+        std::fputs(qPrintable(text), options.error.isEmpty() ? stdout : stderr);
+        if (!options.error.isEmpty()) {
+            Logging::writeToFile(Logging::defaultFolder(), QStringLiteral(POS_EXECUTABLE_NAME));
+            qCCritical(lcApp).noquote() << options.error;
+        }
+        return options.error.isEmpty() ? 0 : 2;
+    }
+
+    const Graphics::Environment environment = Graphics::currentEnvironment();
+    const QList<Graphics::Backend> candidates = Graphics::candidates(options.graphics, environment);
+    const Graphics::Backend backend = Graphics::choose(candidates, [](Graphics::Backend candidate) {
+        const bool starts = Graphics::starts(candidate);
+        if (!starts)
+            qCWarning(lcApp).noquote() << "Graphics" << Graphics::nameOf(candidate) << "is not available here";
+        return starts;
+    });
+
+    Terminal terminal(candidates);
+    const bool started = terminal.start(backend);
+    // The brand has named the application by now, so the log goes into its own data folder, and
+    // starts with the lines kept since the program began.
+    const QString logPath = Logging::writeToFile(Logging::defaultFolder(), QStringLiteral(POS_EXECUTABLE_NAME));
+    if (!started) {
+        qCritical("Start-up stopped: %s", qPrintable(terminal.startupError()));
         return 1;
     }
-    logFirstScreen(root.window());
-    CrashReport::announce(root.window());
+    qCInfo(lcApp).noquote() << "Log file:" << QDir::toNativeSeparators(logPath);
     return QGuiApplication::exec();
 }

@@ -1,6 +1,8 @@
 #include "crash_report.h"
+#include "crash_report_platform.h"
 
 #include "logging.h"
+#include "config/app_paths.h"
 #include "logging/log_categories.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -29,6 +30,7 @@ namespace {
 struct CrashState
 {
     std::filesystem::path pendingFile;
+    std::filesystem::path dumpFile;           // where the platform puts a memory dump, if it makes one
     std::array<char, 1024> pendingFileText{}; // the same path in UTF-8, for the line on stderr
     std::array<char, 1024> header{};          // program, version and system lines
     std::array<char, 4096> streamBuffer{};
@@ -44,6 +46,14 @@ CrashState &state()
 {
     static CrashState crash;
     return crash;
+}
+
+// "crash-x.pending" → "crash-x.dmp": the dump of a report waiting to be announced.
+QString dumpFileFor(const QString &pendingFile)
+{
+    QString name = pendingFile;
+    name.chop(qsizetype(std::strlen(CrashReport::pendingSuffix)));
+    return name + QLatin1String(CrashReport::dumpSuffix);
 }
 
 template<std::size_t N>
@@ -67,6 +77,7 @@ void prepare()
                                                           .arg(crash.startStamp, pid,
                                                                QLatin1String(CrashReport::pendingSuffix)));
     crash.pendingFile = std::filesystem::path(file.toStdU16String());
+    crash.dumpFile = std::filesystem::path(dumpFileFor(file).toStdU16String());
     copyText(crash.pendingFileText, QDir::toNativeSeparators(file).toUtf8());
     const QString header = QStringLiteral("The program stopped because of a fault.\n"
                                           "Program: %1\n"
@@ -105,13 +116,15 @@ void formatUtcNow(std::array<char, 32> &out)
     std::memcpy(out.data() + at, "UTC", 4);
 }
 
-// Writes the report once; a second fault while writing (or the abort that follows an uncaught
-// exception) finds it done.
-void writeReport(const char *cause)
+} // namespace
+
+namespace CrashReport::detail {
+
+bool writeReport(const char *cause)
 {
     CrashState &crash = state();
     if (crash.writing.exchange(true))
-        return;
+        return false;
 
     std::ofstream out;
     out.rdbuf()->pubsetbuf(crash.streamBuffer.data(), static_cast<std::streamsize>(crash.streamBuffer.size()));
@@ -125,7 +138,7 @@ void writeReport(const char *cause)
     }
     if (!out.is_open()) {
         std::fputs("Could not write a crash report\n", stderr);
-        return;
+        return true;
     }
     std::array<char, 32> time{};
     formatUtcNow(time);
@@ -135,27 +148,19 @@ void writeReport(const char *cause)
     std::fputs("Crash report written to ", stderr);
     std::fputs(crash.pendingFileText.data(), stderr);
     std::fputs("\n", stderr);
+    return true;
 }
 
-const char *causeOf(int signal)
+const std::filesystem::path &dumpFile()
 {
-    switch (signal) {
-    case SIGSEGV: return "invalid memory access (SIGSEGV)";
-    case SIGABRT: return "abort (SIGABRT)";
-    case SIGFPE: return "arithmetic fault (SIGFPE)";
-    case SIGILL: return "illegal instruction (SIGILL)";
-    default: return "fatal signal";
-    }
+    return state().dumpFile;
 }
 
-extern "C" void onFatalSignal(int signal)
-{
-    // A fault inside the report itself, and the signal raised again below, end the program as the
-    // system would have without us, so the system's own crash handling still sees it.
-    std::signal(signal, SIG_DFL);
-    writeReport(causeOf(signal));
-    std::raise(signal);
-}
+} // namespace CrashReport::detail
+
+namespace {
+
+using CrashReport::detail::writeReport;
 
 [[noreturn]] void onTerminate()
 {
@@ -189,8 +194,7 @@ namespace CrashReport {
 
 QString defaultFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .filePath(QStringLiteral("crash-reports"));
+    return AppPaths::crashReportFolder();
 }
 
 void install(const QString &version, const QString &folder)
@@ -208,8 +212,7 @@ void install(const QString &version, const QString &folder)
     if (handlersInstalled)
         return;
     handlersInstalled = true;
-    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL})
-        std::signal(signal, onFatalSignal);
+    detail::installFaultHandlers();
     crash.previousTerminate = std::set_terminate(onTerminate);
     if (QCoreApplication *app = QCoreApplication::instance()) {
         QObject::connect(app, &QCoreApplication::applicationNameChanged, app, prepare);
@@ -239,14 +242,20 @@ QStringList takeNewReports(const QString &folder, int keep)
         QString name = QStringLiteral("crash-%1.txt").arg(stamp);
         for (int n = 2; dir.exists(name); ++n)
             name = QStringLiteral("crash-%1-%2.txt").arg(stamp).arg(n);
-        if (dir.rename(file.fileName(), name))
+        if (dir.rename(file.fileName(), name)) {
             announced.append(dir.filePath(name));
+            // The memory dump written beside the report goes under the same name.
+            const QString dump = dumpFileFor(file.fileName());
+            if (dir.exists(dump))
+                dir.rename(dump, QFileInfo(name).completeBaseName() + QLatin1String(dumpSuffix));
+        }
     }
 
     // A program that keeps failing must not fill the disk: only the newest reports stay.
     const QFileInfoList reports = dir.entryInfoList({QStringLiteral("crash-*.txt")}, QDir::Files, QDir::Name);
     for (qsizetype i = 0; i + keep < reports.size(); ++i) {
         const QString path = reports[i].absoluteFilePath();
+        QFile::remove(dir.filePath(reports[i].completeBaseName() + QLatin1String(dumpSuffix)));
         if (QFile::remove(path))
             announced.removeAll(dir.filePath(reports[i].fileName()));
     }

@@ -10,8 +10,10 @@ class QObject;
 // data folder: the version, the time, the cause and the last log lines. Nothing is sent anywhere.
 // The next start finds the report and says where it is.
 //
-// Only standard C and C++ facilities are used in the fault path (std::signal, std::set_terminate,
-// std::ofstream), so the same code serves Windows and Linux.
+// The report itself is written with standard C and C++ facilities only (std::ofstream, fixed
+// buffers). How faults are caught is the platform's: C signals on Linux; on Windows, where a
+// default signal ends the process as a normal exit and a fatal Qt error raises no signal, the
+// unhandled-exception filter and the message handler, and a memory dump beside the report.
 namespace CrashReport {
 
 // Where reports go unless told otherwise: "crash-reports" in the application's per-user data folder
@@ -37,5 +39,7 @@ QStringList announce(QObject *window);
 
 // The file name a report is written under while it waits to be announced.
 inline constexpr auto pendingSuffix = ".pending";
+// The memory dump beside a report, where the platform writes one (Windows): same name, this ending.
+inline constexpr auto dumpSuffix = ".dmp";
 
 } // namespace CrashReport

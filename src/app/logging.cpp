@@ -1,10 +1,15 @@
 #include "logging.h"
 
+#include "config/app_paths.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -27,6 +32,35 @@ RecentLines &recent()
 
 QtMessageHandler previousHandler = nullptr;
 
+struct FileOutput
+{
+    std::mutex mutex;
+    std::unique_ptr<LogFile> file;
+};
+
+FileOutput &fileOutput()
+{
+    static FileOutput output;
+    return output;
+}
+
+void writeToFile(const QByteArray &line)
+{
+    // A message the file itself causes (a warning from the file layer) must not come back here and
+    // wait for the lock this thread holds.
+    thread_local bool writing = false;
+    if (writing)
+        return;
+    writing = true;
+    FileOutput &output = fileOutput();
+    {
+        const std::lock_guard lock(output.mutex);
+        if (output.file)
+            output.file->write(line);
+    }
+    writing = false;
+}
+
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character.
 std::size_t utf8Prefix(const QByteArray &text, std::size_t limit)
 {
@@ -40,9 +74,10 @@ std::size_t utf8Prefix(const QByteArray &text, std::size_t limit)
 
 void keep(const QString &line)
 {
-    // One message may span lines; the report keeps it on one.
+    // One message may span lines; the report and the file keep it on one.
     QByteArray utf8 = line.toUtf8();
     utf8.replace('\n', ' ');
+    writeToFile(utf8);
     const std::size_t size = utf8Prefix(utf8, Logging::recentLineBytes);
 
     RecentLines &store = recent();
@@ -81,6 +116,30 @@ void install()
 {
     static std::once_flag once;
     std::call_once(once, [] { previousHandler = qInstallMessageHandler(handleMessage); });
+}
+
+QString defaultFolder()
+{
+    return AppPaths::logFolder();
+}
+
+QString writeToFile(const QString &folder, const QString &baseName, LogFile::Limits limits)
+{
+    auto file = std::make_unique<LogFile>(folder, baseName, limits);
+    for (const QString &line : recentLines())
+        file->write(line.toUtf8());
+    const QString path = file->path();
+    FileOutput &output = fileOutput();
+    const std::lock_guard lock(output.mutex);
+    output.file = std::move(file);
+    return path;
+}
+
+void stopWritingToFile()
+{
+    FileOutput &output = fileOutput();
+    const std::lock_guard lock(output.mutex);
+    output.file.reset();
 }
 
 QString formatLine(QtMsgType type, const char *category, const QString &message)

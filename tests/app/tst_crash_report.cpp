@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,11 +53,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("lastLine");
-        QTest::addRow("invalid memory access") << "segv" << "invalid memory access (SIGSEGV)" << "About to fail";
+#ifdef Q_OS_WIN
+        // Faults arrive as structured exceptions; a fatal Qt error raises no signal there.
+        const QString invalidAccess = QStringLiteral("invalid memory access (EXCEPTION_ACCESS_VIOLATION)");
+        const QString fatal = QStringLiteral("fatal error: Settings store vanished");
+#else
+        const QString invalidAccess = QStringLiteral("invalid memory access (SIGSEGV)");
+        const QString fatal = QStringLiteral("abort (SIGABRT)");
+#endif
+        QTest::addRow("invalid memory access") << "segv" << invalidAccess << "About to fail";
         QTest::addRow("abort") << "abort" << "abort (SIGABRT)" << "About to fail";
         QTest::addRow("uncaught exception") << "exception" << "uncaught exception: the till drawer jammed"
                                             << "About to fail";
-        QTest::addRow("fatal Qt error") << "fatal" << "abort (SIGABRT)" << "Settings store vanished";
+        QTest::addRow("fatal Qt error") << "fatal" << fatal << "Settings store vanished";
     }
 
     // Whatever the fault, one report lands in the folder with what support needs, and the system
@@ -101,6 +110,13 @@ private Q_SLOTS:
         QVERIFY(announced.first().endsWith(QStringLiteral(".txt")));
         QCOMPARE(readAll(announced.first()), report);
         QVERIFY(QDir(folder).entryList({QStringLiteral("*.pending")}, QDir::Files).isEmpty());
+#ifdef Q_OS_WIN
+        // A memory dump for the debugger lies beside the report, under the same name ("MDMP" opens
+        // every minidump).
+        QFile dump(announced.first().chopped(4) + QLatin1String(CrashReport::dumpSuffix));
+        QVERIFY2(dump.open(QIODevice::ReadOnly), qPrintable(dump.fileName()));
+        QCOMPARE(dump.read(4), QByteArray("MDMP"));
+#endif
         QVERIFY(CrashReport::takeNewReports(folder).isEmpty());
     }
 
@@ -132,14 +148,22 @@ private Q_SLOTS:
             writeFile(dir.filePath(QStringLiteral("crash-new-%1.pending").arg(i)), "new " + QByteArray::number(i),
                       base.addSecs(60 * (i + 1)));
 
+        // Memory dumps go with their reports: one dropped with the oldest, one renamed with the newest.
+        writeFile(dir.filePath(QStringLiteral("crash-20200101-000000.dmp")), "old dump", base);
+        writeFile(dir.filePath(QStringLiteral("crash-new-2.dmp")), "new dump", base.addSecs(180));
+
         const QStringList announced = CrashReport::takeNewReports(dir.path(), 3);
         QCOMPARE(announced.size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(readAll(announced.at(i)), QStringLiteral("new %1").arg(i));
-        const QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        const QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
         QCOMPARE(left.size(), 3);
         for (const QString &name : left)
             QVERIFY2(readAll(dir.filePath(name)).startsWith(QStringLiteral("new")), qPrintable(name));
+        const QStringList dumps = QDir(dir.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files);
+        QCOMPARE(dumps, QStringList{QFileInfo(announced.at(2)).completeBaseName() + QStringLiteral(".dmp")});
+        QCOMPARE(readAll(dir.filePath(dumps.first())), QStringLiteral("new dump"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
     }
 
     // Two faults within the same second keep both reports.

@@ -1,7 +1,9 @@
 #include "app/logging.h"
 #include "logging/log_categories.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sstream>
 
@@ -79,6 +81,26 @@ private Q_SLOTS:
         qCInfo(lcUi) << "first\nsecond";
         const QString joined = Logging::recentLines().constLast();
         QVERIFY(joined.contains(QStringLiteral("first second")));
+    }
+
+    // Once a file is named, it gets the lines kept so far and every line after, while the usual
+    // output still gets each message.
+    void linesGoToFile()
+    {
+        QTemporaryDir dir;
+        qCInfo(lcApp) << "before the file";
+        const QString path = Logging::writeToFile(dir.filePath(QStringLiteral("logs")), QStringLiteral("till"));
+        qCWarning(lcAgent) << "after the file";
+        Logging::stopWritingToFile();
+        qCInfo(lcApp) << "after stopping";
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(QStringLiteral(" I pos.app: before the file\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" W pos.agent: after the file\n")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("after stopping")));
+        QCOMPARE(forwarded.count(QStringLiteral("after the file")), 1);
     }
 
     void formatLine_data()
