@@ -266,7 +266,9 @@ void OrderJournal::open(const QString &folder, const QString &fileName)
                 _path = path;
                 _durable = true;
                 _problem = QStringLiteral("The order journal could not be opened (%1). It was moved aside to %2 "
-                                          "and a new journal was started; nothing in it was deleted.")
+                                          "and a new journal was started; nothing in it was deleted. Keep that "
+                                          "file: it may hold orders and payments that were not sent. Give it to "
+                                          "support, who can recover them from it.")
                                .arg(*reason, QDir::toNativeSeparators(target));
             } else {
                 _problem = QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
@@ -665,6 +667,12 @@ void OrderJournal::_refreshCounts()
             break;
         case EntryState::uncertain:
             _pending.uncertain += count;
+            // Money was taken for it as surely as for an approved payment; whether the order got
+            // through is what the operator has to find out.
+            if (paid) {
+                _pending.paidUnplaced += count;
+                _pending.paidUncertain += count;
+            }
             break;
         case EntryState::placed:
         case EntryState::discarded:

@@ -74,8 +74,10 @@ struct JournalPending
     int sending = 0;      // of those, on their way now
     int uncertain = 0;    // may or may not be on the server
     int rejected = 0;     // refused by the server
-    int paidUnplaced = 0; // paid (approved, or rejected after payment) without an order on the server
-    int approved = 0;     // of those, approved payments whose order was never handed over
+    // Paid without a confirmed order on the server: approved, or refused or unconfirmed after payment.
+    int paidUnplaced = 0;
+    int approved = 0;      // of those, approved payments whose order was never handed over
+    int paidUncertain = 0; // of those, orders that may or may not be on the server
 
     bool any() const { return queued > 0 || uncertain > 0 || rejected > 0 || paidUnplaced > 0; }
 };

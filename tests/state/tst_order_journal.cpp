@@ -235,6 +235,35 @@ private Q_SLOTS:
         QCOMPARE(journal.pending().uncertain, 1);
     }
 
+    // A paid order caught on its way by a crash may be on the server or not; its money was taken
+    // either way, so it counts with the payments that have no placed order.
+    void paidOrderCaughtWhileSendingCountsAsPaidUnplaced_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::addRow("paid") << true;
+        QTest::addRow("unpaid") << false;
+    }
+
+    void paidOrderCaughtWhileSendingCountsAsPaidUnplaced()
+    {
+        QFETCH(bool, paid);
+        QTemporaryDir dir;
+        {
+            OrderJournal journal;
+            journal.open(dir.path(), fileName);
+            const JournalPayment payment = paid ? cash() : JournalPayment{s("Unpaid"), false};
+            QVERIFY(journal.add(EntryState::sending, fullDraft(), Json(), Json(), payment));
+        }
+        OrderJournal journal;
+        journal.open(dir.path(), fileName);
+        const JournalPending pending = journal.pending();
+        QCOMPARE(pending.uncertain, 1);
+        QCOMPARE(pending.paidUnplaced, paid ? 1 : 0);
+        QCOMPARE(pending.paidUncertain, paid ? 1 : 0);
+        QCOMPARE(pending.approved, 0);
+        QCOMPARE(journal.paidUnplacedCount(), paid ? 1 : 0);
+    }
+
     void pendingCountsWhatWouldStayBehind()
     {
         QTemporaryDir dir;
