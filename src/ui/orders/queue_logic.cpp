@@ -120,11 +120,12 @@ QStringList pendingLines(const JournalPending &pending)
     if (pending.queued > 0)
         lines.append(counted(pending.queued, QStringLiteral("%1 order waits to be sent."),
                              QStringLiteral("%1 orders wait to be sent.")));
-    if (pending.uncertain > 0)
-        lines.append(counted(pending.uncertain, QStringLiteral("%1 order may not have reached the server."),
+    // Refused and unconfirmed orders that were paid are counted once, with the paid ones.
+    const int uncertainUnpaid = pending.uncertain - pending.paidUncertain;
+    if (uncertainUnpaid > 0)
+        lines.append(counted(uncertainUnpaid, QStringLiteral("%1 order may not have reached the server."),
                              QStringLiteral("%1 orders may not have reached the server.")));
-    // Refused orders that were paid are counted once, with the paid ones.
-    const int refusedUnpaid = pending.rejected - (pending.paidUnplaced - pending.approved);
+    const int refusedUnpaid = pending.rejected - (pending.paidUnplaced - pending.approved - pending.paidUncertain);
     if (refusedUnpaid > 0)
         lines.append(counted(refusedUnpaid, QStringLiteral("%1 order was refused by the server."),
                              QStringLiteral("%1 orders were refused by the server.")));
@@ -155,6 +156,52 @@ QString paidUnplacedPrompt(int count)
     return counted(count, QStringLiteral("%1 paid order has not been placed."),
                    QStringLiteral("%1 paid orders have not been placed.")) +
            QLatin1Char(' ') + more;
+}
+
+QString paidUnplacedPrompt(const JournalPending &here, const JournalPending &elsewhere)
+{
+    QStringList lines;
+    // Approved, and refused after payment: placed from the queue without charging again.
+    const int placeable = here.paidUnplaced - here.paidUncertain;
+    if (placeable > 0)
+        lines.append(paidUnplacedPrompt(placeable));
+    if (here.paidUncertain > 0)
+        lines.append(counted(here.paidUncertain,
+                             QStringLiteral("%1 paid order may already be on the server: check the server's orders "
+                                            "for it in the order queue, then send it again or discard it."),
+                             QStringLiteral("%1 paid orders may already be on the server: check the server's orders "
+                                            "for them in the order queue, then send them again or discard them.")));
+    if (elsewhere.paidUnplaced > 0)
+        lines.append(counted(elsewhere.paidUnplaced,
+                             QStringLiteral("%1 paid order was taken for another server: it is sent when a session "
+                                            "with that server runs."),
+                             QStringLiteral("%1 paid orders were taken for another server: they are sent when a "
+                                            "session with that server runs.")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString elsewhereLine(int count)
+{
+    if (count <= 0)
+        return QString();
+    return counted(count, QStringLiteral("%1 order waits for another server."),
+                   QStringLiteral("%1 orders wait for another server."));
+}
+
+QString serverText(const QString &label)
+{
+    return Strings::t(QStringLiteral("Server: %1")).arg(label);
+}
+
+QString changeServerQuestion(const JournalPending &pending, const QString &server)
+{
+    if (!pending.any())
+        return QString();
+    QStringList lines = pendingLines(pending);
+    lines.append(Strings::t(QStringLiteral("They were taken for %1 and are sent only to it, at the next sign-in to "
+                                           "it. Until then they wait in the order queue."))
+                     .arg(server));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString entryLine(const JournalEntry &entry)

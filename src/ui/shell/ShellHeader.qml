@@ -113,16 +113,17 @@ Rectangle {
             Layout.rightMargin: 4
         }
 
-        // How many orders wait for the back office or for the operator; absent when none do. Red
-        // while one needs the operator (refused, unconfirmed, paid without an order).
+        // How many orders wait for the back office or for the operator; absent when none do and no
+        // journal had to be moved aside. Red while one needs the operator (refused, unconfirmed, paid
+        // without an order, another server's) or a journal could not be used.
         ToolButton {
             id: queueIndicator
             objectName: "queueIndicator"
 
-            readonly property bool attention: header.queue.attentionCount > 0
+            readonly property bool attention: header.queue.attentionCount > 0 || header.queue.problem !== ""
             readonly property color tint: attention ? Theme.red : Theme.orange
 
-            visible: header.queue.count > 0
+            visible: header.queue.count > 0 || header.queue.problem !== ""
             implicitHeight: 48
             leftPadding: 8
             rightPadding: 8
