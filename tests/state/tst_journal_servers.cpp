@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTRY_COMPARE(first.orderPosts().size(), 1);
         QCOMPARE(first.postedNotes(), QStringList{s("cash")});
         QCOMPARE(second.orderPosts().size(), 0);
-        QCOMPARE(terminal.state->journal().entry(id)->state, EntryState::placed);
+        QTRY_COMPARE(terminal.state->journal().entry(id)->state, EntryState::placed);
         QVERIFY(terminal.state->otherJournals().entries().isEmpty());
     }
 
