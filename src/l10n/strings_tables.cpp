@@ -259,6 +259,41 @@ const QList<QPair<QString, QString>> &farsiTable()
          QStringLiteral("این سفارش\u200Cها برای %1 گرفته شده\u200Cاند و فقط به همان سرور، در ورود بعدی به آن، ارسال "
                         "می\u200Cشوند. تا آن زمان در صف سفارش\u200Cها می\u200Cمانند.")},
         {QStringLiteral("The order journal was moved aside"), QStringLiteral("دفتر ثبت سفارش\u200Cها کنار گذاشته شد")},
+        {QStringLiteral("The journal folder %1 cannot be written. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("در پوشه\u200Cی دفتر ثبت %1 نمی\u200Cتوان نوشت. سفارش\u200Cهای این نشست "
+                        "فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal %1 is in use by another copy of the terminal. Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها %1 در دست نسخه\u200Cی دیگری از پایانه است. "
+                        "سفارش\u200Cهای این نشست فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal %1 cannot be locked. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها %1 قفل نمی\u200Cشود. سفارش\u200Cهای این نشست فقط "
+                        "در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal could not be opened (%1). It was moved aside to %2 and "
+                        "a new journal was started; nothing in it was deleted. Keep that file: it "
+                        "may hold orders and payments that were not sent. Give it to support, who "
+                        "can recover them from it."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها باز نشد (%1). این دفتر به %2 منتقل شد و دفتر "
+                        "تازه\u200Cای آغاز شد؛ چیزی از آن پاک نشده است. آن فایل را نگه دارید: "
+                        "ممکن است سفارش\u200Cها و پرداخت\u200Cهایی را در خود داشته باشد که ارسال "
+                        "نشده\u200Cاند. آن را به پشتیبانی بدهید تا آن\u200Cها را از آن بازیابی "
+                        "کنند.")},
+        {QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
+                        "started (%2). Orders of this session are kept in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها باز نشد (%1) و دفتر تازه\u200Cای هم آغاز نشد "
+                        "(%2). سفارش\u200Cهای این نشست فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal could not be opened (%1) nor moved aside (%2). Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها باز نشد (%1) و کنار گذاشته هم نشد (%2). "
+                        "سفارش\u200Cهای این نشست فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal could not record an order: %1"),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها نتوانست سفارشی را ثبت کند: %1")},
+        {QStringLiteral("The order journal could not record the state of order %1: %2"),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها نتوانست وضعیت سفارش %1 را ثبت کند: %2")},
+        {QStringLiteral("The order journal could not record the ticket of order %1: %2"),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها نتوانست فیش سفارش %1 را ثبت کند: %2")},
         {QStringLiteral("Change the server?"), QStringLiteral("سرور تغییر کند؟")},
         {QStringLiteral("Keep this server"), QStringLiteral("همین سرور بماند")},
         {QStringLiteral("Change the server"), QStringLiteral("تغییر سرور")},
@@ -546,6 +581,37 @@ const QList<QPair<QString, QString>> &arabicTable()
          QStringLiteral("أُخذت هذه الطلبات لـ %1 ولا تُرسل إلا إليه، عند تسجيل الدخول التالي إليه. وحتى ذلك الحين "
                         "تبقى في قائمة الطلبات.")},
         {QStringLiteral("The order journal was moved aside"), QStringLiteral("نُقل سجل الطلبات جانبًا")},
+        {QStringLiteral("The journal folder %1 cannot be written. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("تعذّرت الكتابة في مجلد السجل %1. تُحفظ طلبات هذه الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal %1 is in use by another copy of the terminal. Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("سجل الطلبات %1 مستخدم في نسخة أخرى من الطرفية. تُحفظ طلبات هذه الجلسة في "
+                        "الذاكرة فقط.")},
+        {QStringLiteral("The order journal %1 cannot be locked. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("تعذّر قفل سجل الطلبات %1. تُحفظ طلبات هذه الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal could not be opened (%1). It was moved aside to %2 and "
+                        "a new journal was started; nothing in it was deleted. Keep that file: it "
+                        "may hold orders and payments that were not sent. Give it to support, who "
+                        "can recover them from it."),
+         QStringLiteral("تعذّر فتح سجل الطلبات (%1). نُقل جانبًا إلى %2 وبدأ سجل جديد؛ لم يُحذف "
+                        "منه شيء. احتفظ بذلك الملف: قد يحتوي على طلبات ومدفوعات لم تُرسل. سلّمه "
+                        "إلى الدعم الفني ليستعيدها منه.")},
+        {QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
+                        "started (%2). Orders of this session are kept in memory only."),
+         QStringLiteral("تعذّر فتح سجل الطلبات (%1)، وتعذّر بدء سجل جديد (%2). تُحفظ طلبات هذه "
+                        "الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal could not be opened (%1) nor moved aside (%2). Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("تعذّر فتح سجل الطلبات (%1) وتعذّر نقله جانبًا (%2). تُحفظ طلبات هذه "
+                        "الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal could not record an order: %1"),
+         QStringLiteral("تعذّر على سجل الطلبات تسجيل طلب: %1")},
+        {QStringLiteral("The order journal could not record the state of order %1: %2"),
+         QStringLiteral("تعذّر على سجل الطلبات تسجيل حالة الطلب %1: %2")},
+        {QStringLiteral("The order journal could not record the ticket of order %1: %2"),
+         QStringLiteral("تعذّر على سجل الطلبات تسجيل تذكرة الطلب %1: %2")},
         {QStringLiteral("Change the server?"), QStringLiteral("تغيير الخادم؟")},
         {QStringLiteral("Keep this server"), QStringLiteral("إبقاء هذا الخادم")},
         {QStringLiteral("Change the server"), QStringLiteral("تغيير الخادم")},

@@ -193,11 +193,11 @@ QString AppState::_journalFileFor(SessionMode mode) const
                                      : OrderJournal::fileNameFor(_config.apiBaseUrl(), _config.tenancyName());
 }
 
-void AppState::_noteJournalProblem(const QString &problem)
+void AppState::_noteJournalProblem(const JournalNotice &problem)
 {
     if (problem.isEmpty() || _journalNotices.contains(problem))
         return;
-    qCWarning(lcState).noquote() << "Order journal:" << problem;
+    qCWarning(lcState).noquote() << "Order journal:" << problem.english();
     _journalNotices.append(problem);
     Q_EMIT journalNoticesChanged();
 }
@@ -255,10 +255,10 @@ void AppState::_openJournal(SessionMode mode)
     if (mode == SessionMode::haldor)
         _otherJournals->remember(_journalFileName, _config.apiBaseUrl(), _config.tenancyName().trimmed());
     _journal->open(_journalFolder, _journalFileName);
-    _noteJournalProblem(_journal->problem());
+    _noteJournalProblem(_journal->problemNotice());
     // What the other journals hold stays in sight whichever server the session is for.
     _otherJournals->scan(_journalFileName);
-    for (const QString &problem : _otherJournals->problems())
+    for (const JournalNotice &problem : _otherJournals->problems())
         _noteJournalProblem(problem);
     const JournalPending pending = _journal->pending();
     if (pending.any())

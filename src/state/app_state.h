@@ -87,9 +87,9 @@ public:
     const QString &journalFileName() const { return _journalFileName; }
     // What went wrong with a journal file in this run (moved aside, kept in memory only), oldest first.
     // Kept for the whole run, so the queue page still says it after later sign-ins.
-    const QStringList &journalNotices() const { return _journalNotices; }
+    const QList<JournalNotice> &journalNotices() const { return _journalNotices; }
     // Those the operator has not been shown yet; markJournalNoticesSeen() once they were.
-    QStringList unseenJournalNotices() const { return _journalNotices.mid(_journalNoticesSeen); }
+    QList<JournalNotice> unseenJournalNotices() const { return _journalNotices.mid(_journalNoticesSeen); }
     void markJournalNoticesSeen();
 
     // Where the journals are kept (the per-user data folder unless set); applies from the next session.
@@ -247,7 +247,7 @@ private:
     bool _printTickets(const QString &number, const OrderDraft &draft, const QDateTime &time);
     void _openJournal(SessionMode mode);
     QString _journalFileFor(SessionMode mode) const;
-    void _noteJournalProblem(const QString &problem);
+    void _noteJournalProblem(const JournalNotice &problem);
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
     // caller journaled it as being sent already.
     QCoro::Task<Delivery> _deliver(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
@@ -295,7 +295,7 @@ private:
     std::unique_ptr<JournalFolder> _otherJournals;
     QString _journalFolder;
     QString _journalFileName;
-    QStringList _journalNotices;
+    QList<JournalNotice> _journalNotices;
     qsizetype _journalNoticesSeen = 0;
     // While the address in use may not be the session's server (a connection test stores the one it
     // tries; a sign-out may follow a change of server), waiting orders are not sent.

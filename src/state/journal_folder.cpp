@@ -92,8 +92,8 @@ void JournalFolder::scan(const QString &current)
             qCInfo(lcState).noquote() << "Journal" << fileName << "not read:" << journal.problem();
             continue;
         }
-        if (!journal.problem().isEmpty())
-            _problems.append(journal.problem());
+        if (!journal.problemNotice().isEmpty())
+            _problems.append(journal.problemNotice());
         const QString server = index.value(fileName + QLatin1Char('/') + serverKey).toString();
         const QString organisation = index.value(fileName + QLatin1Char('/') + organisationKey).toString();
         const QList<JournalEntry> open = journal.openEntries();

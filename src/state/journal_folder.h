@@ -49,7 +49,7 @@ public:
     // Oldest first within each file.
     const QList<KeptJournalEntry> &entries() const { return _entries; }
     // What opening the files found wrong (moved aside), in the words of the journal.
-    const QStringList &problems() const { return _problems; }
+    const QList<JournalNotice> &problems() const { return _problems; }
     // The entries' counts, all files together.
     JournalPending pending() const;
 
@@ -70,5 +70,5 @@ private:
     QString _folder;
     QString _current;
     QList<KeptJournalEntry> _entries;
-    QStringList _problems;
+    QList<JournalNotice> _problems;
 };

@@ -1,3 +1,4 @@
+#include "l10n/strings.h"
 #include "state/order_journal.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
 
 using Json = nlohmann::ordered_json;
 
@@ -425,6 +428,26 @@ private Q_SLOTS:
         QVERIFY(!journal.nextQueued());
         QVERIFY(journal.add(EntryState::queued, fullDraft(), Json(), Json(), cash()));
         QCOMPARE(journal.waitingCount(), 1);
+    }
+
+    // Every problem the journal can report reaches the operator in their language, whatever
+    // fills its places.
+    void everyProblemTextIsTranslated_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        for (const char *code : {"fa", "ar"}) {
+            for (const QString &text : OrderJournal::noticeTexts())
+                QTest::addRow("%s: %s", code, qPrintable(text.left(60))) << s(code) << text;
+        }
+    }
+
+    void everyProblemTextIsTranslated()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        const auto &rows = Strings::table(code);
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [&](const auto &row) { return row.first == text; }));
     }
 
     void onePerServerAndOrganisation()

@@ -221,4 +221,13 @@ QString orderDetail(const OrderSummary &order)
     return detail;
 }
 
+QString journalNoticesText(const QList<JournalNotice> &notices)
+{
+    QStringList lines;
+    lines.reserve(notices.size());
+    for (const JournalNotice &notice : notices)
+        lines.append(notice.filled(Strings::t(notice.text)));
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace QueueLogic

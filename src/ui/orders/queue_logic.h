@@ -60,5 +60,8 @@ QString serverText(const QString &label);
 // Asked before the server address changes while orders of the session's server are unfinished; empty
 // when none are. `server`: the session's server as the queue names it.
 QString changeServerQuestion(const JournalPending &pending, const QString &server);
+// What went wrong with the journals, one line each, in the screen's language; paths and the
+// database's words stay as they are.
+QString journalNoticesText(const QList<JournalNotice> &notices);
 
 } // namespace QueueLogic

@@ -170,15 +170,15 @@ int QueueModel::paidUnplacedCount() const
 
 QString QueueModel::problem() const
 {
-    QStringList lines = _commands ? _commands->journalNotices() : QStringList();
-    if (_journal && !_journal->problem().isEmpty() && !lines.contains(_journal->problem()))
-        lines.append(_journal->problem());
-    return lines.join(QLatin1Char('\n'));
+    QList<JournalNotice> notices = _commands ? _commands->journalNotices() : QList<JournalNotice>();
+    if (_journal && !_journal->problemNotice().isEmpty() && !notices.contains(_journal->problemNotice()))
+        notices.append(_journal->problemNotice());
+    return QueueLogic::journalNoticesText(notices);
 }
 
 QString QueueModel::unseenNotice() const
 {
-    return _commands ? _commands->unseenJournalNotices().join(QLatin1Char('\n')) : QString();
+    return _commands ? QueueLogic::journalNoticesText(_commands->unseenJournalNotices()) : QString();
 }
 
 void QueueModel::noticeSeen()
