@@ -1,3 +1,4 @@
+#include "l10n/strings.h"
 #include "store_fixture.h"
 #include "ui/login/server_dialog_model.h"
 #include "ui/orders/queue_model.h"
@@ -201,6 +202,24 @@ private Q_SLOTS:
         QVERIFY2(notice.contains(moved.first()), qPrintable(notice));
         QVERIFY2(notice.contains(s("Give it to support")), qPrintable(notice));
         QCOMPARE(queue.problem(), notice);
+        // Nothing waits: the header's indicator shows the problem without a count of nothing.
+        QCOMPARE(queue.count(), 0);
+        QVERIFY(queue.indicatorShown());
+        QVERIFY(queue.indicatorAttention());
+        QCOMPARE(queue.indicatorCount(), QString());
+        QCOMPARE(queue.indicatorName(), s("Order queue"));
+        QVERIFY2(queue.indicatorDescription().contains(moved.first()), qPrintable(queue.indicatorDescription()));
+
+        // In Arabic the operator reads it in Arabic, the file named as it is on disk.
+        Strings::setCurrentLocale(s("ar"));
+        const QString arabic = queue.unseenNotice();
+        const QString arabicName = queue.indicatorName();
+        Strings::setCurrentLocale(s("en"));
+        QVERIFY2(arabic.startsWith(s("تعذّر فتح سجل الطلبات (")), qPrintable(arabic));
+        QVERIFY2(arabic.contains(s("نُقل جانبًا إلى ")), qPrintable(arabic));
+        QVERIFY2(arabic.contains(moved.first()), qPrintable(arabic));
+        QVERIFY2(!arabic.contains(s("moved aside")), qPrintable(arabic));
+        QCOMPARE(arabicName, s("قائمة انتظار الطلبات"));
         queue.noticeSeen();
         QVERIFY(queue.unseenNotice().isEmpty());
         QCOMPARE(queue.problem(), notice);

@@ -304,6 +304,27 @@ QString QueueModel::summaryText() const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString QueueModel::indicatorCount() const
+{
+    return rowCount() > 0 ? QString::number(rowCount()) : QString();
+}
+
+QString QueueModel::indicatorName() const
+{
+    const QString name = Strings::t(QStringLiteral("Order queue"));
+    return rowCount() > 0 ? name + QStringLiteral(": ") + QString::number(rowCount()) : name;
+}
+
+QString QueueModel::indicatorDescription() const
+{
+    QStringList lines;
+    for (const QString &part : {summaryText(), problem()}) {
+        if (!part.isEmpty())
+            lines.append(part);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString QueueModel::paidUnplacedPrompt() const
 {
     return QueueLogic::paidUnplacedPrompt(_journal ? _journal->pending() : JournalPending(), _elsewherePending());

@@ -88,6 +88,15 @@ class QueueModel : public KeyedListModel
     Q_PROPERTY(bool hasUnconfirmed READ hasUnconfirmed NOTIFY changed)
     // What the header's indicator says it counts, a line per kind ("2 orders wait to be sent.").
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
+    // The header's indicator: shown while an order is in the queue or a journal could not be used,
+    // red while either needs the operator. Its badge holds the count, empty when nothing is queued
+    // (a journal problem alone shows the icon without a "0").
+    Q_PROPERTY(bool indicatorShown READ indicatorShown NOTIFY changed)
+    Q_PROPERTY(bool indicatorAttention READ indicatorAttention NOTIFY changed)
+    Q_PROPERTY(QString indicatorCount READ indicatorCount NOTIFY changed)
+    // What the indicator is called ("Order queue: 2") and what it tells: the summary and the problem.
+    Q_PROPERTY(QString indicatorName READ indicatorName NOTIFY changed)
+    Q_PROPERTY(QString indicatorDescription READ indicatorDescription NOTIFY changed)
 
 public:
     // What an entry is waiting for, as the page draws it.
@@ -150,6 +159,11 @@ public:
     bool busy() const { return _running > 0; }
     bool hasUnconfirmed() const;
     QString summaryText() const;
+    bool indicatorShown() const { return rowCount() > 0 || !problem().isEmpty(); }
+    bool indicatorAttention() const { return attentionCount() > 0 || !problem().isEmpty(); }
+    QString indicatorCount() const;
+    QString indicatorName() const;
+    QString indicatorDescription() const;
     const QList<QueueRow> &rows() const { return _rows.rows(); }
 
     // The row of an entry, -1 when it is not in the queue.
