@@ -223,10 +223,18 @@ QString orderDetail(const OrderSummary &order)
 
 QString journalNoticesText(const QList<JournalNotice> &notices)
 {
+    // Paths and the database's words keep their own direction inside a right-to-left sentence: a
+    // path's leading slash would otherwise be drawn at its far end.
+    const bool isolate = Strings::isRightToLeft(Strings::currentLocale());
     QStringList lines;
     lines.reserve(notices.size());
-    for (const JournalNotice &notice : notices)
+    for (JournalNotice notice : notices) {
+        if (isolate) {
+            for (QString &argument : notice.arguments)
+                argument = QChar(0x2068) + argument + QChar(0x2069);
+        }
         lines.append(notice.filled(Strings::t(notice.text)));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
