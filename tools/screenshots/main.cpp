@@ -365,6 +365,17 @@ void damageDemoJournal(AppRoot &root)
         file.write(QByteArray(8192, '\x07'));
 }
 
+// The demo over a journal that had to be moved aside, its notice answered "Later".
+void journalNoticeLater(AppRoot &root)
+{
+    damageDemoJournal(root);
+    showTab(root, 0);
+    settle(300);
+    if (QObject *notice = find(root.window(), "journalNotice"))
+        QMetaObject::invokeMethod(notice, "close");
+    settle(300);
+}
+
 // The shell over a seeded journal, with the prompt about the payment from before answered "Later".
 void shellWithQueue(AppRoot &root)
 {
@@ -606,6 +617,15 @@ QList<Screen> screens()
          [](AppRoot &root) {
              damageDemoJournal(root);
              showTab(root, 0);
+         }},
+        // The notice answered "Later": the header's indicator alone, nothing queued.
+        {QStringLiteral("queue-journal-later"), [](AppRoot &root) { journalNoticeLater(root); }},
+        {QStringLiteral("queue-journal-page"),
+         [](AppRoot &root) {
+             journalNoticeLater(root);
+             if (QObject *shell = find(root.window(), "homeShell"))
+                 QMetaObject::invokeMethod(shell, "openQueue");
+             settle(350);
          }},
         {QStringLiteral("queue-discard"),
          [](AppRoot &root) {
