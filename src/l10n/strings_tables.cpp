@@ -231,6 +231,74 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("The order could not be discarded."), QStringLiteral("سفارش کنار گذاشته نشد.")},
         {QStringLiteral("The payment was taken: the order can be placed from the order queue without charging again."),
          QStringLiteral("مبلغ پرداخت شده است: سفارش را می\u200Cتوان از صف سفارش\u200Cها بدون دریافت دوباره مبلغ ثبت کرد.")},
+        // Orders of the terminal's other journals, and the journal moved aside.
+        {QStringLiteral("Demo"), QStringLiteral("نمایشی")},
+        {QStringLiteral("Server: %1"), QStringLiteral("سرور: %1")},
+        {QStringLiteral("Print ticket"), QStringLiteral("چاپ فیش")},
+        {QStringLiteral("The ticket could not be printed: the agent is not connected."),
+         QStringLiteral("فیش چاپ نشد: عامل متصل نیست.")},
+        {QStringLiteral("The ticket of order %1 was printed."), QStringLiteral("فیش سفارش %1 چاپ شد.")},
+        {QStringLiteral("%1 order waits for another server."), QStringLiteral("%1 سفارش در انتظار سرور دیگری است.")},
+        {QStringLiteral("%1 orders wait for another server."), QStringLiteral("%1 سفارش در انتظار سرور دیگری هستند.")},
+        {QStringLiteral("%1 paid order may already be on the server: check the server's orders for it in the order "
+                        "queue, then send it again or discard it."),
+         QStringLiteral("%1 سفارش پرداخت\u200Cشده ممکن است در سرور باشد: در صف سفارش\u200Cها آن را در سفارش\u200Cهای سرور "
+                        "بررسی کنید، سپس دوباره ارسالش کنید یا کنارش بگذارید.")},
+        {QStringLiteral("%1 paid orders may already be on the server: check the server's orders for them in the order "
+                        "queue, then send them again or discard them."),
+         QStringLiteral("%1 سفارش پرداخت\u200Cشده ممکن است در سرور باشند: در صف سفارش\u200Cها آن\u200Cها را در سفارش\u200Cهای "
+                        "سرور بررسی کنید، سپس دوباره ارسالشان کنید یا کنارشان بگذارید.")},
+        {QStringLiteral("%1 paid order was taken for another server: it is sent when a session with that server runs."),
+         QStringLiteral("%1 سفارش پرداخت\u200Cشده برای سرور دیگری گرفته شده است: هنگام ورود به همان سرور ارسال می\u200Cشود.")},
+        {QStringLiteral("%1 paid orders were taken for another server: they are sent when a session with that server "
+                        "runs."),
+         QStringLiteral("%1 سفارش پرداخت\u200Cشده برای سرور دیگری گرفته شده\u200Cاند: هنگام ورود به همان سرور ارسال "
+                        "می\u200Cشوند.")},
+        {QStringLiteral("They were taken for %1 and are sent only to it, at the next sign-in to it. Until then they wait "
+                        "in the order queue."),
+         QStringLiteral("این سفارش\u200Cها برای %1 گرفته شده\u200Cاند و فقط به همان سرور، در ورود بعدی به آن، ارسال "
+                        "می\u200Cشوند. تا آن زمان در صف سفارش\u200Cها می\u200Cمانند.")},
+        {QStringLiteral("The order journal was moved aside"), QStringLiteral("دفتر ثبت سفارش\u200Cها کنار گذاشته شد")},
+        {QStringLiteral("The journal folder %1 cannot be written. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("در پوشه\u200Cی دفتر ثبت %1 نمی\u200Cتوان نوشت. سفارش\u200Cهای این نشست "
+                        "فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal %1 is in use by another copy of the terminal. Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها %1 در دست نسخه\u200Cی دیگری از پایانه است. "
+                        "سفارش\u200Cهای این نشست فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal %1 cannot be locked. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها %1 قفل نمی\u200Cشود. سفارش\u200Cهای این نشست فقط "
+                        "در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal could not be opened (%1). It was moved aside to %2 and "
+                        "a new journal was started; nothing in it was deleted. Keep that file: it "
+                        "may hold orders and payments that were not sent. Give it to support, who "
+                        "can recover them from it."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها باز نشد (%1). این دفتر به %2 منتقل شد و دفتر "
+                        "تازه\u200Cای آغاز شد؛ چیزی از آن پاک نشده است. آن فایل را نگه دارید: "
+                        "ممکن است سفارش\u200Cها و پرداخت\u200Cهایی را در خود داشته باشد که ارسال "
+                        "نشده\u200Cاند. آن را به پشتیبانی بدهید تا آن\u200Cها را از آن بازیابی "
+                        "کنند.")},
+        {QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
+                        "started (%2). Orders of this session are kept in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها باز نشد (%1) و دفتر تازه\u200Cای هم آغاز نشد "
+                        "(%2). سفارش\u200Cهای این نشست فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal could not be opened (%1) nor moved aside (%2). Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها باز نشد (%1) و کنار گذاشته هم نشد (%2). "
+                        "سفارش\u200Cهای این نشست فقط در حافظه نگه داشته می\u200Cشوند.")},
+        {QStringLiteral("The order journal could not record an order: %1"),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها نتوانست سفارشی را ثبت کند: %1")},
+        {QStringLiteral("The order journal could not record the state of order %1: %2"),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها نتوانست وضعیت سفارش %1 را ثبت کند: %2")},
+        {QStringLiteral("The order journal could not record the ticket of order %1: %2"),
+         QStringLiteral("دفتر ثبت سفارش\u200Cها نتوانست فیش سفارش %1 را ثبت کند: %2")},
+        {QStringLiteral("Change the server?"), QStringLiteral("سرور تغییر کند؟")},
+        {QStringLiteral("Keep this server"), QStringLiteral("همین سرور بماند")},
+        {QStringLiteral("Change the server"), QStringLiteral("تغییر سرور")},
+        {QStringLiteral("Changing the server signs you out: sign in again on the new server."),
+         QStringLiteral("با تغییر سرور از حساب خارج می\u200Cشوید: دوباره در سرور جدید وارد شوید.")},
         // The order queue page, the header's indicator and the questions before leaving.
         {QStringLiteral("Order queue"), QStringLiteral("صف سفارش\u200Cها")},
         {QStringLiteral("It is there"), QStringLiteral("در سرور هست")},
@@ -488,6 +556,69 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("The order could not be discarded."), QStringLiteral("تعذّر استبعاد الطلب.")},
         {QStringLiteral("The payment was taken: the order can be placed from the order queue without charging again."),
          QStringLiteral("تم استلام الدفعة: يمكن تقديم الطلب من قائمة انتظار الطلبات دون تحصيل المبلغ مرة أخرى.")},
+        // Orders of the terminal's other journals, and the journal moved aside.
+        {QStringLiteral("Demo"), QStringLiteral("تجريبي")},
+        {QStringLiteral("Server: %1"), QStringLiteral("الخادم: %1")},
+        {QStringLiteral("Print ticket"), QStringLiteral("طباعة التذكرة")},
+        {QStringLiteral("The ticket could not be printed: the agent is not connected."),
+         QStringLiteral("تعذّرت طباعة التذكرة: الوكيل غير متصل.")},
+        {QStringLiteral("The ticket of order %1 was printed."), QStringLiteral("طُبعت تذكرة الطلب %1.")},
+        {QStringLiteral("%1 order waits for another server."), QStringLiteral("%1 طلب ينتظر خادمًا آخر.")},
+        {QStringLiteral("%1 orders wait for another server."), QStringLiteral("%1 طلبات تنتظر خادمًا آخر.")},
+        {QStringLiteral("%1 paid order may already be on the server: check the server's orders for it in the order "
+                        "queue, then send it again or discard it."),
+         QStringLiteral("%1 طلب مدفوع قد يكون على الخادم بالفعل: ابحث عنه بين طلبات الخادم في قائمة الطلبات، ثم "
+                        "أرسله مرة أخرى أو استبعده.")},
+        {QStringLiteral("%1 paid orders may already be on the server: check the server's orders for them in the order "
+                        "queue, then send them again or discard them."),
+         QStringLiteral("%1 طلبات مدفوعة قد تكون على الخادم بالفعل: ابحث عنها بين طلبات الخادم في قائمة الطلبات، ثم "
+                        "أرسلها مرة أخرى أو استبعدها.")},
+        {QStringLiteral("%1 paid order was taken for another server: it is sent when a session with that server runs."),
+         QStringLiteral("%1 طلب مدفوع أُخذ لخادم آخر: يُرسل عند تسجيل الدخول إلى ذلك الخادم.")},
+        {QStringLiteral("%1 paid orders were taken for another server: they are sent when a session with that server "
+                        "runs."),
+         QStringLiteral("%1 طلبات مدفوعة أُخذت لخادم آخر: تُرسل عند تسجيل الدخول إلى ذلك الخادم.")},
+        {QStringLiteral("They were taken for %1 and are sent only to it, at the next sign-in to it. Until then they wait "
+                        "in the order queue."),
+         QStringLiteral("أُخذت هذه الطلبات لـ %1 ولا تُرسل إلا إليه، عند تسجيل الدخول التالي إليه. وحتى ذلك الحين "
+                        "تبقى في قائمة الطلبات.")},
+        {QStringLiteral("The order journal was moved aside"), QStringLiteral("نُقل سجل الطلبات جانبًا")},
+        {QStringLiteral("The journal folder %1 cannot be written. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("تعذّرت الكتابة في مجلد السجل %1. تُحفظ طلبات هذه الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal %1 is in use by another copy of the terminal. Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("سجل الطلبات %1 مستخدم في نسخة أخرى من الطرفية. تُحفظ طلبات هذه الجلسة في "
+                        "الذاكرة فقط.")},
+        {QStringLiteral("The order journal %1 cannot be locked. Orders of this session are kept "
+                        "in memory only."),
+         QStringLiteral("تعذّر قفل سجل الطلبات %1. تُحفظ طلبات هذه الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal could not be opened (%1). It was moved aside to %2 and "
+                        "a new journal was started; nothing in it was deleted. Keep that file: it "
+                        "may hold orders and payments that were not sent. Give it to support, who "
+                        "can recover them from it."),
+         QStringLiteral("تعذّر فتح سجل الطلبات (%1). نُقل جانبًا إلى %2 وبدأ سجل جديد؛ لم يُحذف "
+                        "منه شيء. احتفظ بذلك الملف: قد يحتوي على طلبات ومدفوعات لم تُرسل. سلّمه "
+                        "إلى الدعم الفني ليستعيدها منه.")},
+        {QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
+                        "started (%2). Orders of this session are kept in memory only."),
+         QStringLiteral("تعذّر فتح سجل الطلبات (%1)، وتعذّر بدء سجل جديد (%2). تُحفظ طلبات هذه "
+                        "الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal could not be opened (%1) nor moved aside (%2). Orders "
+                        "of this session are kept in memory only."),
+         QStringLiteral("تعذّر فتح سجل الطلبات (%1) وتعذّر نقله جانبًا (%2). تُحفظ طلبات هذه "
+                        "الجلسة في الذاكرة فقط.")},
+        {QStringLiteral("The order journal could not record an order: %1"),
+         QStringLiteral("تعذّر على سجل الطلبات تسجيل طلب: %1")},
+        {QStringLiteral("The order journal could not record the state of order %1: %2"),
+         QStringLiteral("تعذّر على سجل الطلبات تسجيل حالة الطلب %1: %2")},
+        {QStringLiteral("The order journal could not record the ticket of order %1: %2"),
+         QStringLiteral("تعذّر على سجل الطلبات تسجيل تذكرة الطلب %1: %2")},
+        {QStringLiteral("Change the server?"), QStringLiteral("تغيير الخادم؟")},
+        {QStringLiteral("Keep this server"), QStringLiteral("إبقاء هذا الخادم")},
+        {QStringLiteral("Change the server"), QStringLiteral("تغيير الخادم")},
+        {QStringLiteral("Changing the server signs you out: sign in again on the new server."),
+         QStringLiteral("تغيير الخادم يسجّل خروجك: سجّل الدخول مرة أخرى على الخادم الجديد.")},
         // The order queue page, the header's indicator and the questions before leaving.
         {QStringLiteral("Order queue"), QStringLiteral("قائمة انتظار الطلبات")},
         {QStringLiteral("It is there"), QStringLiteral("موجود على الخادم")},

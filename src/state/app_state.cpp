@@ -151,6 +151,7 @@ AppState::AppState(AppConfig &config, QObject *parent)
     connect(&_config, &AppConfig::changed, this, &AppState::_onConfig);
 
     _journal = std::make_unique<OrderJournal>();
+    _otherJournals = std::make_unique<JournalFolder>();
     _journalFolder = OrderJournal::defaultFolder();
     _resendTimer.setInterval(defaultResendInterval);
     connect(&_resendTimer, &QTimer::timeout, this, &AppState::_requestResend);
@@ -189,6 +190,29 @@ void AppState::_onConfig()
         _agent->configure(_config.agentUrl());
     _data.setFallbackStoreName(_config.tenancyName());
     Q_EMIT settingsApplied();
+}
+
+QString AppState::_journalFileFor(SessionMode mode) const
+{
+    return mode == SessionMode::demo ? OrderJournal::demoFileName()
+                                     : OrderJournal::fileNameFor(_config.apiBaseUrl(), _config.tenancyName());
+}
+
+void AppState::_noteJournalProblem(const JournalNotice &problem)
+{
+    if (problem.isEmpty() || _journalNotices.contains(problem))
+        return;
+    qCWarning(lcState).noquote() << "Order journal:" << problem.english();
+    _journalNotices.append(problem);
+    Q_EMIT journalNoticesChanged();
+}
+
+void AppState::markJournalNoticesSeen()
+{
+    if (_journalNoticesSeen == _journalNotices.size())
+        return;
+    _journalNoticesSeen = _journalNotices.size();
+    Q_EMIT journalNoticesChanged();
 }
 
 void AppState::_startSession(SessionMode mode, std::shared_ptr<PosRepository> repository,
@@ -231,11 +255,16 @@ void AppState::_openJournal(SessionMode mode)
     ++_journalSerial;
     _basketOf.clear();
     // Before the session is announced, so screens that open with it already see what waits.
-    _journal->open(_journalFolder, mode == SessionMode::demo
-                                       ? OrderJournal::demoFileName()
-                                       : OrderJournal::fileNameFor(_config.apiBaseUrl(), _config.tenancyName()));
-    if (!_journal->problem().isEmpty())
-        qCWarning(lcState).noquote() << "Order journal:" << _journal->problem();
+    _journalFileName = _journalFileFor(mode);
+    _otherJournals->setFolder(_journalFolder);
+    if (mode == SessionMode::haldor)
+        _otherJournals->remember(_journalFileName, _config.apiBaseUrl(), _config.tenancyName().trimmed());
+    _journal->open(_journalFolder, _journalFileName);
+    _noteJournalProblem(_journal->problemNotice());
+    // What the other journals hold stays in sight whichever server the session is for.
+    _otherJournals->scan(_journalFileName);
+    for (const JournalNotice &problem : _otherJournals->problems())
+        _noteJournalProblem(problem);
     const JournalPending pending = _journal->pending();
     if (pending.any())
         qCInfo(lcState).noquote() << "Order journal holds" << pending.queued << "waiting," << pending.uncertain
@@ -251,13 +280,17 @@ void AppState::setResendInterval(std::chrono::milliseconds interval)
 QCoro::Task<void> AppState::testConnection(QString address)
 {
     const QString previous = _config.apiBaseUrl();
+    const QPointer<AppState> alive(this);
     std::exception_ptr failure;
+    _testingConnection = true;
     try {
         _config.setApiBaseUrl(address);
         co_await _api->get(QStringLiteral("AbpUserConfiguration/GetAll"));
     } catch (...) {
         failure = std::current_exception();
     }
+    if (alive)
+        _testingConnection = false;
     if (!failure)
         co_return;
     try {
@@ -727,6 +760,22 @@ bool AppState::discardEntry(qint64 entryId)
     return _journal->setState(entryId, EntryState::discarded, entry->error);
 }
 
+bool AppState::discardOtherEntry(const QString &fileName, qint64 entryId)
+{
+    return _otherJournals->discard(fileName, entryId);
+}
+
+bool AppState::printOtherEntry(const QString &fileName, qint64 entryId)
+{
+    const QList<KeptJournalEntry> &kept = _otherJournals->entries();
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptJournalEntry &other) {
+        return other.fileName == fileName && other.entry.id == entryId;
+    });
+    if (found == kept.end())
+        return false;
+    return _printTickets(found->entry.reference(), found->entry.draft, found->entry.createdAt);
+}
+
 JournalPending AppState::pendingOnLeave() const
 {
     return _journal->pending();
@@ -851,7 +900,7 @@ void AppState::_requestResend()
         _resendRequested = true;
         return;
     }
-    if (_data.mode() != SessionMode::haldor || !_repository || _journal->waitingCount() == 0) {
+    if (_sendingHeld() || _data.mode() != SessionMode::haldor || !_repository || _journal->waitingCount() == 0) {
         _updateResendTimer();
         return;
     }
@@ -887,7 +936,7 @@ QCoro::Task<void> AppState::resendQueued()
     bool anyPlaced = false;
     do {
         _resendRequested = false;
-        while (journal == _journalSerial) {
+        while (journal == _journalSerial && !_sendingHeld()) {
             const std::optional<JournalEntry> next = _journal->nextQueued();
             if (!next)
                 break;
@@ -961,8 +1010,14 @@ void AppState::_noteExpiry(const std::exception_ptr &failure)
 
 QCoro::Task<void> AppState::signOut()
 {
+    // Nothing more goes out for this session: the address in use may already be another server's.
+    _signingOut = true;
+    const QPointer<AppState> alive(this);
     if (_data.mode() == SessionMode::haldor)
         co_await _auth->logout();
+    if (!alive)
+        co_return;
+    _signingOut = false;
     ++_sessionSerial;
     if (_repository)
         _repository->supersedeLoads();
@@ -973,6 +1028,7 @@ QCoro::Task<void> AppState::signOut()
     _basketOf.clear();
     _resendTimer.stop();
     _journal->close();
+    _journalFileName.clear();
     _dropLateApprovals();
     _shares.reset();
     _sessionExpired = false;

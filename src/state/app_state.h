@@ -9,6 +9,7 @@
 #include "domain/cart.h"
 #include "domain/models.h"
 #include "session_data.h"
+#include "state/journal_folder.h"
 #include "state/order_journal.h"
 
 #include <QCoroTask>
@@ -79,6 +80,17 @@ public:
     AgentClient &agent() { return *_agent; }
     Cart &cart() { return *_cart; }
     OrderJournal &journal() { return *_journal; }
+    // The terminal's other journals (other servers and organisations, the demo) and what is
+    // unfinished in them; read at every session start, and when the session's server changes.
+    JournalFolder &otherJournals() { return *_otherJournals; }
+    // The file the session's journal was opened on; empty when signed out.
+    const QString &journalFileName() const { return _journalFileName; }
+    // What went wrong with a journal file in this run (moved aside, kept in memory only), oldest first.
+    // Kept for the whole run, so the queue page still says it after later sign-ins.
+    const QList<JournalNotice> &journalNotices() const { return _journalNotices; }
+    // Those the operator has not been shown yet; markJournalNoticesSeen() once they were.
+    QList<JournalNotice> unseenJournalNotices() const { return _journalNotices.mid(_journalNoticesSeen); }
+    void markJournalNoticesSeen();
 
     // Where the journals are kept (the per-user data folder unless set); applies from the next session.
     void setJournalFolder(QString folder) { _journalFolder = std::move(folder); }
@@ -166,6 +178,11 @@ public:
     // Gives an order up (kept in the journal as discarded). Screens confirm first, and for a paid order
     // say that the payment must be refunded.
     bool discardEntry(qint64 entryId);
+    // The same for an entry of another journal (see otherJournals()); it is never sent from here.
+    bool discardOtherEntry(const QString &fileName, qint64 entryId);
+    // Prints the kitchen ticket (and for a paid one the receipt) of an entry of another journal, with
+    // its local reference; false when the agent is not connected or the entry is not known.
+    bool printOtherEntry(const QString &fileName, qint64 entryId);
     // Sends the waiting orders, oldest first, one at a time, until one cannot get through.
     QCoro::Task<void> resendQueued();
     // What would stay behind in the journal if the session ended now; screens confirm signing out and
@@ -212,6 +229,8 @@ Q_SIGNALS:
     void sessionExpiryReported();
     // The session was renewed: what was refused for its expiry may be tried again.
     void sessionRenewed();
+    // A journal file could not be used; journalNotices() says which and what became of it.
+    void journalNoticesChanged();
 
 private:
     struct Delivery
@@ -229,6 +248,8 @@ private:
     // True when the kitchen ticket went to the agent.
     bool _printTickets(const QString &number, const OrderDraft &draft, const QDateTime &time);
     void _openJournal(SessionMode mode);
+    QString _journalFileFor(SessionMode mode) const;
+    void _noteJournalProblem(const JournalNotice &problem);
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
     // caller journaled it as being sent already.
     QCoro::Task<Delivery> _deliver(qint64 entryId, std::shared_ptr<PosRepository> repository, bool claimed);
@@ -273,7 +294,16 @@ private:
     int _runningRefreshes = 0;
 
     std::unique_ptr<OrderJournal> _journal;
+    std::unique_ptr<JournalFolder> _otherJournals;
     QString _journalFolder;
+    QString _journalFileName;
+    QList<JournalNotice> _journalNotices;
+    qsizetype _journalNoticesSeen = 0;
+    // While the address in use may not be the session's server (a connection test stores the one it
+    // tries; a sign-out may follow a change of server), waiting orders are not sent.
+    bool _testingConnection = false;
+    bool _signingOut = false;
+    bool _sendingHeld() const { return _testingConnection || _signingOut; }
     // Counts journal openings: an answer that arrives after its journal was closed is not written
     // into another one (its entry stays "sending" and is found uncertain when that journal reopens).
     quint64 _journalSerial = 0;

@@ -177,6 +177,55 @@ QDateTime OrderJournal::now() const
     return _clock().toUTC();
 }
 
+namespace {
+
+// The texts of journal problems. Screens look them up in the translation tables, the log keeps them
+// in English; noticeTexts() lists them all, so none can be left without a translation.
+const QString folderNotWritable = QStringLiteral(
+    "The journal folder %1 cannot be written. Orders of this session are kept in memory only.");
+const QString inUse = QStringLiteral(
+    "The order journal %1 is in use by another copy of the terminal. Orders of this session are kept in memory only.");
+const QString notLockable =
+    QStringLiteral("The order journal %1 cannot be locked. Orders of this session are kept in memory only.");
+const QString movedAside = QStringLiteral(
+    "The order journal could not be opened (%1). It was moved aside to %2 and a new journal was started; nothing in "
+    "it was deleted. Keep that file: it may hold orders and payments that were not sent. Give it to support, who can "
+    "recover them from it.");
+const QString noFreshJournal = QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
+                                              "started (%2). Orders of this session are kept in memory only.");
+const QString notMoved = QStringLiteral(
+    "The order journal could not be opened (%1) nor moved aside (%2). Orders of this session are kept in memory only.");
+const QString orderNotRecorded = QStringLiteral("The order journal could not record an order: %1");
+const QString stateNotRecorded = QStringLiteral("The order journal could not record the state of order %1: %2");
+const QString ticketNotRecorded = QStringLiteral("The order journal could not record the ticket of order %1: %2");
+
+} // namespace
+
+QString JournalNotice::filled(const QString &wording) const
+{
+    // In one pass, so a path holding "%2" is not taken for a place.
+    QString result;
+    switch (arguments.size()) {
+    case 0:
+        result = wording;
+        break;
+    case 1:
+        result = wording.arg(arguments.at(0));
+        break;
+    default:
+        result = wording.arg(arguments.at(0), arguments.at(1));
+        break;
+    }
+    return more.isEmpty() ? result : result + QLatin1Char(' ') + more;
+}
+
+const QStringList &OrderJournal::noticeTexts()
+{
+    static const QStringList texts{folderNotWritable, inUse,         notLockable,      movedAside,       noFreshJournal,
+                                   notMoved,          orderNotRecorded, stateNotRecorded, ticketNotRecorded};
+    return texts;
+}
+
 QString OrderJournal::defaultFolder()
 {
     return AppPaths::journalFolder();
@@ -208,26 +257,20 @@ QString OrderJournal::demoFileName()
 void OrderJournal::open(const QString &folder, const QString &fileName)
 {
     close();
-    _problem.clear();
+    _notice = JournalNotice();
     const QString path = QDir(folder).filePath(fileName);
 
     std::optional<QString> reason;
     if (!QDir().mkpath(folder)) {
-        _problem = QStringLiteral("The journal folder %1 cannot be written. Orders of this session are kept in "
-                                  "memory only.")
-                       .arg(QDir::toNativeSeparators(folder));
+        _notice = {folderNotWritable, {QDir::toNativeSeparators(folder)}, {}};
     } else {
         // One terminal per journal: two copies resending the same queued orders would send them twice.
         auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
         lock->setStaleLockTime(0); // held for the whole session; stale only when its process is gone
         if (!lock->tryLock(0)) {
-            _problem = lock->error() == QLockFile::LockFailedError
-                           ? QStringLiteral("The order journal %1 is in use by another copy of the terminal. "
-                                            "Orders of this session are kept in memory only.")
-                                 .arg(QDir::toNativeSeparators(path))
-                           : QStringLiteral("The order journal %1 cannot be locked. Orders of this session are "
-                                            "kept in memory only.")
-                                 .arg(QDir::toNativeSeparators(path));
+            _notice = {lock->error() == QLockFile::LockFailedError ? inUse : notLockable,
+                       {QDir::toNativeSeparators(path)},
+                       {}};
         } else {
             _lock = std::move(lock);
             reason = _tryOpen(path);
@@ -265,18 +308,12 @@ void OrderJournal::open(const QString &folder, const QString &fileName)
             if (!fresh) {
                 _path = path;
                 _durable = true;
-                _problem = QStringLiteral("The order journal could not be opened (%1). It was moved aside to %2 "
-                                          "and a new journal was started; nothing in it was deleted.")
-                               .arg(*reason, QDir::toNativeSeparators(target));
+                _notice = {movedAside, {*reason, QDir::toNativeSeparators(target)}, {}};
             } else {
-                _problem = QStringLiteral("The order journal could not be opened (%1), and a new one could not be "
-                                          "started (%2). Orders of this session are kept in memory only.")
-                               .arg(*reason, *fresh);
+                _notice = {noFreshJournal, {*reason, *fresh}, {}};
             }
         } else {
-            _problem = QStringLiteral("The order journal could not be opened (%1) nor moved aside (%2). Orders of "
-                                      "this session are kept in memory only.")
-                           .arg(*reason, moveError);
+            _notice = {notMoved, {*reason, moveError}, {}};
         }
     }
 
@@ -285,7 +322,7 @@ void OrderJournal::open(const QString &folder, const QString &fileName)
         _durable = false;
         _path.clear();
         if (const std::optional<QString> memory = _tryOpen(memoryPath))
-            _problem += QStringLiteral(" ") + *memory;
+            _notice.more = *memory;
     }
     _refreshCounts();
     Q_EMIT changed();
@@ -444,9 +481,9 @@ void OrderJournal::close()
         Q_EMIT changed();
 }
 
-void OrderJournal::_fail(const QString &what, const QString &error)
+void OrderJournal::_fail(JournalNotice notice)
 {
-    _problem = QStringLiteral("The order journal could not record %1: %2").arg(what, error);
+    _notice = std::move(notice);
     Q_EMIT changed();
 }
 
@@ -473,7 +510,7 @@ std::optional<qint64> OrderJournal::add(EntryState state, const OrderDraft &draf
                                               : QVariant(QMetaType(QMetaType::QString)));
     query.addBindValue(state == EntryState::sending ? 1 : 0);
     if (!query.exec()) {
-        _fail(QStringLiteral("an order"), query.lastError().text());
+        _fail({orderNotRecorded, {query.lastError().text()}, {}});
         return std::nullopt;
     }
     const qint64 id = query.lastInsertId().toLongLong();
@@ -513,7 +550,7 @@ bool OrderJournal::_update(qint64 id, const QString &assignments, const QList<QV
         query.addBindValue(value);
     query.addBindValue(id);
     if (!query.exec()) {
-        _fail(QStringLiteral("the state of order %1").arg(JournalEntry::localReference(id)), query.lastError().text());
+        _fail({stateNotRecorded, {JournalEntry::localReference(id), query.lastError().text()}, {}});
         return false;
     }
     if (query.numRowsAffected() != 1)
@@ -555,7 +592,7 @@ bool OrderJournal::markPrinted(qint64 id)
     const bool changed = done && query.numRowsAffected() == 1;
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     if (!done)
-        _fail(QStringLiteral("the ticket of order %1").arg(JournalEntry::localReference(id)), error);
+        _fail({ticketNotRecorded, {JournalEntry::localReference(id), error}, {}});
     return changed;
 }
 
@@ -665,6 +702,12 @@ void OrderJournal::_refreshCounts()
             break;
         case EntryState::uncertain:
             _pending.uncertain += count;
+            // Money was taken for it as surely as for an approved payment; whether the order got
+            // through is what the operator has to find out.
+            if (paid) {
+                _pending.paidUnplaced += count;
+                _pending.paidUncertain += count;
+            }
             break;
         case EntryState::placed:
         case EntryState::discarded:

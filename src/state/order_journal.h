@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,10 +75,29 @@ struct JournalPending
     int sending = 0;      // of those, on their way now
     int uncertain = 0;    // may or may not be on the server
     int rejected = 0;     // refused by the server
-    int paidUnplaced = 0; // paid (approved, or rejected after payment) without an order on the server
-    int approved = 0;     // of those, approved payments whose order was never handed over
+    // Paid without a confirmed order on the server: approved, or refused or unconfirmed after payment.
+    int paidUnplaced = 0;
+    int approved = 0;      // of those, approved payments whose order was never handed over
+    int paidUncertain = 0; // of those, orders that may or may not be on the server
 
     bool any() const { return queued > 0 || uncertain > 0 || rejected > 0 || paidUnplaced > 0; }
+};
+
+// What the operator is told of a journal that could not be used as it should: an English text with
+// %1-style places (the key of its translation) and what fills them, which are file paths and the
+// database's own words and stay as they are in every language.
+struct JournalNotice
+{
+    QString text;
+    QStringList arguments;
+    // The database's words when not even a journal in memory could be prepared, added at the end.
+    QString more;
+
+    bool isEmpty() const { return text.isEmpty(); }
+    // `wording` (the text or its translation) with the places filled.
+    QString filled(const QString &wording) const;
+    QString english() const { return filled(text); }
+    bool operator==(const JournalNotice &) const = default;
 };
 
 class OrderJournal : public QObject
@@ -115,7 +135,11 @@ public:
     bool isOpen() const { return !_connection.isEmpty(); }
     bool durable() const { return _durable; }
     QString filePath() const { return _path; }
-    QString problem() const { return _problem; }
+    QString problem() const { return _notice.english(); }
+    // The same, for a screen to put in its language.
+    const JournalNotice &problemNotice() const { return _notice; }
+    // Every text a problem can be told with, English; each has a translation.
+    static const QStringList &noticeTexts();
 
     // The per-user data folder's journal folder.
     static QString defaultFolder();
@@ -173,13 +197,13 @@ private:
     bool _exec(const QString &statement, const QString &what);
     bool _update(qint64 id, const QString &assignments, const QList<QVariant> &values, EntryState state);
     void _refreshCounts();
-    void _fail(const QString &what, const QString &error);
+    void _fail(JournalNotice notice);
     QList<JournalEntry> _select(const QString &where, const QList<QVariant> &values) const;
 
     Clock _clock;
     QString _connection;
     QString _path;
-    QString _problem;
+    JournalNotice _notice;
     bool _durable = false;
     std::unique_ptr<QLockFile> _lock;
     JournalPending _pending;

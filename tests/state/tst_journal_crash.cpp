@@ -5,7 +5,8 @@
 using namespace storefixture;
 
 // A terminal killed at each step of a paid card order: a fresh one on the same journal finds the
-// payment, has sent nothing twice, and can finish the order.
+// payment, puts it before the operator, has sent nothing twice, and can finish the order; also when
+// it first signs in to another server, which is shown the order with its server and never sent it.
 
 class TestJournalCrash : public QObject
 {
@@ -17,10 +18,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("step");
         QTest::addColumn<EntryState>("found");
         QTest::addColumn<int>("posted");
-        QTest::addRow("after the approval") << s("approved") << EntryState::approved << 0;
-        QTest::addRow("after journaling, before sending") << s("journaled") << EntryState::uncertain << 0;
-        QTest::addRow("while sending") << s("sending") << EntryState::uncertain << 1;
-        QTest::addRow("after the answer") << s("answered") << EntryState::placed << 1;
+        QTest::addColumn<bool>("otherServerFirst");
+        for (const bool other : {false, true}) {
+            const char *then = other ? ", another server first" : "";
+            QTest::addRow("after the approval%s", then) << s("approved") << EntryState::approved << 0 << other;
+            QTest::addRow("after journaling, before sending%s", then)
+                << s("journaled") << EntryState::uncertain << 0 << other;
+            QTest::addRow("while sending%s", then) << s("sending") << EntryState::uncertain << 1 << other;
+            QTest::addRow("after the answer%s", then) << s("answered") << EntryState::placed << 1 << other;
+        }
     }
 
     void killedAtEachStep()
@@ -28,6 +34,7 @@ private Q_SLOTS:
         QFETCH(QString, step);
         QFETCH(EntryState, found);
         QFETCH(int, posted);
+        QFETCH(bool, otherServerFirst);
         QTemporaryDir dir;
         Store store;
         if (step == s("sending"))
@@ -57,8 +64,29 @@ private Q_SLOTS:
         // A fresh terminal on the same settings and journal.
         FakeAgent agent;
         agent.listen();
-        Terminal terminal(dir, store.server.baseUrl(), agent.url());
+        Store other;
+        Terminal terminal(dir, otherServerFirst ? other.server.baseUrl() : store.server.baseUrl(), agent.url());
+        if (otherServerFirst) {
+            QVERIFY(terminal.signIn());
+            QVERIFY(terminal.state->journal().openEntries().isEmpty());
+            const QList<KeptJournalEntry> &kept = terminal.state->otherJournals().entries();
+            if (found == EntryState::placed) {
+                QVERIFY(kept.isEmpty());
+            } else {
+                // Shown with the server it was taken for, and counted as paid without an order.
+                QCOMPARE(kept.size(), 1);
+                QCOMPARE(kept.first().entry.state, found);
+                QVERIFY(kept.first().entry.payment.paid);
+                QCOMPARE(kept.first().server, store.server.baseUrl());
+                QCOMPARE(terminal.state->otherJournals().pending().paidUnplaced, 1);
+            }
+            QVERIFY(await(terminal.state->resendQueued()).ok());
+            QCOMPARE(other.orderPosts().size(), 0);
+            QVERIFY(await(terminal.state->signOut()).ok());
+            terminal.config->setApiBaseUrl(store.server.baseUrl());
+        }
         QVERIFY(terminal.signIn());
+        QVERIFY(terminal.state->otherJournals().entries().isEmpty());
         QVERIFY(terminal.agentConnected());
         OrderJournal &journal = terminal.state->journal();
         QVERIFY2(journal.problem().isEmpty(), qPrintable(journal.problem()));
@@ -78,11 +106,14 @@ private Q_SLOTS:
         QVERIFY(entry.payment.terminalAnswer);
         QVERIFY(entry.payment.terminalAnswer->at("authCode") == "CRASH-1");
         QCOMPARE(entry.draft.lines.size(), 1);
+        // A paid order without a confirmed one on the server is put before the operator at once.
+        QCOMPARE(journal.paidUnplacedCount(), found == EntryState::placed ? 0 : 1);
 
         // Nothing went out again by itself, whatever wakes the outbox.
         QVERIFY(await(terminal.state->refreshOrders()).ok());
         QVERIFY(await(terminal.state->resendQueued()).ok());
         QCOMPARE(store.orderPosts().size(), posted);
+        QCOMPARE(other.orderPosts().size(), 0);
 
         // The operator finishes it.
         if (found == EntryState::approved) {

@@ -1,3 +1,4 @@
+#include "l10n/strings.h"
 #include "state/order_journal.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
 
 using Json = nlohmann::ordered_json;
 
@@ -235,6 +238,35 @@ private Q_SLOTS:
         QCOMPARE(journal.pending().uncertain, 1);
     }
 
+    // A paid order caught on its way by a crash may be on the server or not; its money was taken
+    // either way, so it counts with the payments that have no placed order.
+    void paidOrderCaughtWhileSendingCountsAsPaidUnplaced_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::addRow("paid") << true;
+        QTest::addRow("unpaid") << false;
+    }
+
+    void paidOrderCaughtWhileSendingCountsAsPaidUnplaced()
+    {
+        QFETCH(bool, paid);
+        QTemporaryDir dir;
+        {
+            OrderJournal journal;
+            journal.open(dir.path(), fileName);
+            const JournalPayment payment = paid ? cash() : JournalPayment{s("Unpaid"), false};
+            QVERIFY(journal.add(EntryState::sending, fullDraft(), Json(), Json(), payment));
+        }
+        OrderJournal journal;
+        journal.open(dir.path(), fileName);
+        const JournalPending pending = journal.pending();
+        QCOMPARE(pending.uncertain, 1);
+        QCOMPARE(pending.paidUnplaced, paid ? 1 : 0);
+        QCOMPARE(pending.paidUncertain, paid ? 1 : 0);
+        QCOMPARE(pending.approved, 0);
+        QCOMPARE(journal.paidUnplacedCount(), paid ? 1 : 0);
+    }
+
     void pendingCountsWhatWouldStayBehind()
     {
         QTemporaryDir dir;
@@ -396,6 +428,26 @@ private Q_SLOTS:
         QVERIFY(!journal.nextQueued());
         QVERIFY(journal.add(EntryState::queued, fullDraft(), Json(), Json(), cash()));
         QCOMPARE(journal.waitingCount(), 1);
+    }
+
+    // Every problem the journal can report reaches the operator in their language, whatever
+    // fills its places.
+    void everyProblemTextIsTranslated_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        for (const char *code : {"fa", "ar"}) {
+            for (const QString &text : OrderJournal::noticeTexts())
+                QTest::addRow("%s: %s", code, qPrintable(text.left(60))) << s(code) << text;
+        }
+    }
+
+    void everyProblemTextIsTranslated()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        const auto &rows = Strings::table(code);
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [&](const auto &row) { return row.first == text; }));
     }
 
     void onePerServerAndOrganisation()

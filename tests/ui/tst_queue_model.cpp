@@ -223,6 +223,54 @@ private Q_SLOTS:
         QCOMPARE(QueueLogic::paidUnplacedPrompt(count), prompt);
     }
 
+    // What the operator is told at sign-in fits what can be done with each paid order: placed without
+    // charging again, looked for on the server first, or left for the server it was taken for.
+    void promptAtSignInFitsEachPaidOrder_data()
+    {
+        QTest::addColumn<int>("approved");
+        QTest::addColumn<int>("paidUncertain");
+        QTest::addColumn<int>("elsewhere");
+        QTest::addColumn<QString>("prompt");
+        const QString placeOne = s("1 paid order has not been placed. The payment was taken: the order can be placed "
+                                   "from the order queue without charging again.");
+        const QString checkOne = s("1 paid order may already be on the server: check the server's orders for it in "
+                                   "the order queue, then send it again or discard it.");
+        QTest::addRow("none") << 0 << 0 << 0 << QString();
+        QTest::addRow("approved") << 1 << 0 << 0 << placeOne;
+        QTest::addRow("caught while sending") << 0 << 1 << 0 << checkOne;
+        QTest::addRow("two caught while sending")
+            << 0 << 2 << 0
+            << s("2 paid orders may already be on the server: check the server's orders for them in the order "
+                 "queue, then send them again or discard them.");
+        QTest::addRow("another server's")
+            << 0 << 0 << 1
+            << s("1 paid order was taken for another server: it is sent when a session with that server runs.");
+        QTest::addRow("each kind") << 1 << 1 << 2
+                                   << placeOne + s("\n") + checkOne +
+                                          s("\n2 paid orders were taken for another server: they are sent when a "
+                                            "session with that server runs.");
+    }
+
+    void promptAtSignInFitsEachPaidOrder()
+    {
+        QFETCH(int, approved);
+        QFETCH(int, paidUncertain);
+        QFETCH(int, elsewhere);
+        QFETCH(QString, prompt);
+        JournalPending here;
+        here.approved = approved;
+        here.uncertain = paidUncertain;
+        here.paidUncertain = paidUncertain;
+        here.paidUnplaced = approved + paidUncertain;
+        JournalPending others;
+        others.approved = elsewhere;
+        others.paidUnplaced = elsewhere;
+        QCOMPARE(QueueLogic::paidUnplacedPrompt(here, others), prompt);
+        // Counted once in what stays behind, with the paid ones.
+        if (paidUncertain > 0 && approved == 0)
+            QVERIFY(!QueueLogic::pendingLines(here).join(QLatin1Char(' ')).contains(s("reached the server")));
+    }
+
     void leavingSaysWhatStays_data()
     {
         QTest::addColumn<int>("queued");

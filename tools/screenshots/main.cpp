@@ -9,11 +9,13 @@
 #include "app/app_root.h"
 #include "domain/pricing.h"
 #include "state/app_state.h"
+#include "state/journal_folder.h"
 #include "ui/sales/basket_model.h"
 
 #include <QCommandLineParser>
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHttpServer>
@@ -340,6 +342,38 @@ void seedQueue(AppRoot &root)
                                     JournalPayment{unpaid, false, std::nullopt, std::nullopt}))
         journal.setState(*id, EntryState::uncertain, QStringLiteral("The server did not answer within 30 seconds."));
     journal.close();
+
+    // An order kept for the server the terminal worked with before: shown with that server.
+    const QString oldServer = QStringLiteral("https://pos.oldgrill.example");
+    const QString oldFile = OrderJournal::fileNameFor(oldServer, QStringLiteral("harbour"));
+    JournalFolder folder;
+    folder.setFolder(root.state()->journalFolder());
+    folder.remember(oldFile, oldServer, QStringLiteral("harbour"));
+    OrderJournal other;
+    other.open(root.state()->journalFolder(), oldFile);
+    other.add(EntryState::queued, draftOf(QStringLiteral("Garlic Bread"), 2, 4.5, true, QStringLiteral("Cash")), Json(),
+              Json(), JournalPayment{QStringLiteral("Cash"), true, std::nullopt, std::nullopt});
+    other.close();
+}
+
+// A demo journal that cannot be read: it is moved aside when the demo starts.
+void damageDemoJournal(AppRoot &root)
+{
+    QDir().mkpath(root.state()->journalFolder());
+    QFile file(QDir(root.state()->journalFolder()).filePath(OrderJournal::demoFileName()));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(8192, '\x07'));
+}
+
+// The demo over a journal that had to be moved aside, its notice answered "Later".
+void journalNoticeLater(AppRoot &root)
+{
+    damageDemoJournal(root);
+    showTab(root, 0);
+    settle(300);
+    if (QObject *notice = find(root.window(), "journalNotice"))
+        QMetaObject::invokeMethod(notice, "close");
+    settle(300);
 }
 
 // The shell over a seeded journal, with the prompt about the payment from before answered "Later".
@@ -579,6 +613,20 @@ QList<Screen> screens()
              showTab(root, 0);
          }},
         {QStringLiteral("queue-page"), [](AppRoot &root) { openQueue(root); }},
+        {QStringLiteral("queue-journal-notice"),
+         [](AppRoot &root) {
+             damageDemoJournal(root);
+             showTab(root, 0);
+         }},
+        // The notice answered "Later": the header's indicator alone, nothing queued.
+        {QStringLiteral("queue-journal-later"), [](AppRoot &root) { journalNoticeLater(root); }},
+        {QStringLiteral("queue-journal-page"),
+         [](AppRoot &root) {
+             journalNoticeLater(root);
+             if (QObject *shell = find(root.window(), "homeShell"))
+                 QMetaObject::invokeMethod(shell, "openQueue");
+             settle(350);
+         }},
         {QStringLiteral("queue-discard"),
          [](AppRoot &root) {
              if (QObject *page = openQueue(root))
@@ -641,6 +689,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("folder"),
                       QStringLiteral("screenshots")});
+    parser.addOption({QStringLiteral("locales"), QStringLiteral("Languages, comma-separated (en,fa unless given)."),
+                      QStringLiteral("codes")});
     parser.addOption({QStringLiteral("only"), QStringLiteral("Only screens whose name contains this."),
                       QStringLiteral("name")});
     parser.process(app);
@@ -656,7 +706,12 @@ int main(int argc, char *argv[])
     for (const Screen &screen : screens()) {
         if (parser.isSet(QStringLiteral("only")) && !screen.name.contains(parser.value(QStringLiteral("only"))))
             continue;
-        for (const char *locale : {"en", "fa"}) {
+        const QStringList locales = parser.isSet(QStringLiteral("locales"))
+                                        ? parser.value(QStringLiteral("locales")).split(QLatin1Char(','))
+                                        : QStringList{QStringLiteral("en"), QStringLiteral("fa")};
+        for (const QString &localeName : locales) {
+            const QByteArray localeCode = localeName.toLatin1();
+            const char *locale = localeCode.constData();
             for (const QSize &size : sizes) {
                 // A fresh terminal for every picture: no state leaks from one screen to the next.
                 QTemporaryDir settingsDir;

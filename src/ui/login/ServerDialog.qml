@@ -21,6 +21,44 @@ Dialog {
     focus: true
     onClosed: destroy()
 
+    function save() {
+        const address = serverModel.save()
+        if (address === "")
+            return
+        const callback = dialog.savedHandler
+        dialog.close()
+        if (callback)
+            callback(address)
+    }
+
+    // A successful test keeps the address as a save does: both ask first when orders of the
+    // session's server would be left waiting for it.
+    function afterAsking(action) {
+        const question = serverModel.changeQuestion()
+        if (question === "") {
+            action()
+            return
+        }
+        changeQuestion.action = action
+        changeQuestion.message = question
+        changeQuestion.open()
+    }
+
+    QueueQuestion {
+        id: changeQuestion
+
+        property var action: null
+
+        objectName: "serverChangeQuestion"
+        title: Tr.t("Change the server?", Tr.revision)
+        cancelText: Tr.t("Keep this server", Tr.revision)
+        confirmText: Tr.t("Change the server", Tr.revision)
+        onConfirmed: {
+            if (action)
+                action()
+        }
+    }
+
     ServerDialogModel {
         id: serverModel
         config: Config
@@ -82,22 +120,14 @@ Dialog {
             flat: true
             enabled: !serverModel.testing
             text: Tr.t("Test connection", Tr.revision)
-            onClicked: serverModel.testConnection()
+            onClicked: dialog.afterAsking(serverModel.testConnection)
         }
         Button {
             objectName: "serverSave"
             Accessible.onPressAction: if (enabled) clicked()
             flat: true
             text: Tr.t("Save", Tr.revision)
-            onClicked: {
-                const address = serverModel.save()
-                if (address === "")
-                    return
-                const callback = dialog.savedHandler
-                dialog.close()
-                if (callback)
-                    callback(address)
-            }
+            onClicked: dialog.afterAsking(dialog.save)
         }
     }
 }

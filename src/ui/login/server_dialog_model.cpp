@@ -1,5 +1,7 @@
 #include "server_dialog_model.h"
 
+#include "ui/orders/queue_logic.h"
+
 #include "l10n/strings.h"
 #include "state/app_state.h"
 #include "ui/task_runner.h"
@@ -56,10 +58,43 @@ void ServerDialogModel::testConnection()
         return;
     _testing = true;
     Q_EMIT changed();
+    const bool endsSession = changesSession();
     runTask(
         this, _commands->testConnection(_address),
-        [this] { _finishTest(QStringLiteral("✓ ") + Strings::t(QStringLiteral("Connection OK"))); },
+        [this, endsSession] {
+            _finishTest(QStringLiteral("✓ ") + Strings::t(QStringLiteral("Connection OK")));
+            // The address stays: requests go to the new server from now on.
+            if (endsSession)
+                _endSession();
+        },
         [this](const QString &failure) { _finishTest(QStringLiteral("✗ ") + failure); });
+}
+
+bool ServerDialogModel::changesSession() const
+{
+    return _commands && _config && _commands->mode() == SessionMode::haldor &&
+           normalizeBaseUrl(_address) != _config->apiBaseUrl();
+}
+
+QString ServerDialogModel::changeQuestion() const
+{
+    if (!changesSession())
+        return QString();
+    KeptJournalEntry session;
+    session.server = _config->apiBaseUrl();
+    session.organisation = _config->tenancyName().trimmed();
+    QStringList lines{Strings::t(QStringLiteral("Changing the server signs you out: sign in again on the new server."))};
+    const QString waiting = QueueLogic::changeServerQuestion(_commands->journal().pending(), session.serverLabel());
+    if (!waiting.isEmpty())
+        lines.append(waiting);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ServerDialogModel::_endSession()
+{
+    // What was not sent stays in the old server's journal; the queue shows it from any session.
+    if (_commands && _commands->mode() == SessionMode::haldor)
+        runTask(this, _commands->signOut(), [] {}, [](const QString &) {});
 }
 
 void ServerDialogModel::_finishTest(const QString &result)
@@ -73,6 +108,7 @@ QString ServerDialogModel::save()
 {
     if (!_config)
         return QString();
+    const bool endsSession = changesSession();
     try {
         _config->setApiBaseUrl(_address);
     } catch (const std::exception &error) {
@@ -80,5 +116,7 @@ QString ServerDialogModel::save()
         Q_EMIT changed();
         return QString();
     }
+    if (endsSession)
+        _endSession();
     return _config->apiBaseUrl();
 }

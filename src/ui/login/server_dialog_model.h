@@ -44,6 +44,13 @@ public:
     // Puts the build's default address into the field; nothing is stored.
     Q_INVOKABLE void resetToDefault();
     Q_INVOKABLE void testConnection();
+    // A back-office session belongs to the server it signed in to: its token and its journal are that
+    // server's. Testing or saving another address during one ends it once the address is kept, so the
+    // next sign-in is to the new server, in that server's journal.
+    Q_INVOKABLE bool changesSession() const;
+    // Asked first when it does: that the operator is signed out, and what will wait for which server.
+    // Empty when the address in the field is the session's (or there is no back-office session).
+    Q_INVOKABLE QString changeQuestion() const;
     // Stores the field and returns the address now in use, for the confirmation. Empty when the
     // settings could not be written; the failure is then in result.
     Q_INVOKABLE QString save();
@@ -54,6 +61,7 @@ Q_SIGNALS:
 
 private:
     void _finishTest(const QString &result);
+    void _endSession();
 
     QPointer<AppConfig> _config;
     QPointer<AppState> _commands;

@@ -6,7 +6,8 @@ import Olvento
 
 // One order of the queue: its reference, state, when it was taken, what it holds, how it was paid,
 // the server's last answer, and what the operator may do with it. Buttons are named after the
-// reference ("queueSend-L-3"), so each order's can be told apart.
+// reference ("queueSend-L-3"), so each order's can be told apart; those of another server's journal
+// after their row key ("queueDiscard-orders-demo.sqlite#3"), as references repeat across journals.
 Panel {
     id: card
 
@@ -23,14 +24,20 @@ Panel {
     required property string sendLabel
     required property bool canConfirmPlaced
     required property bool canDiscard
+    required property string rowKey
+    required property bool elsewhere
+    required property string serverText
+    required property bool canPrint
+    readonly property string tag: elsewhere ? rowKey : reference
     // A command of the queue runs: the buttons wait for it.
     property bool busy: false
 
     signal sendAgain(var entryId)
     signal confirmPlaced(var entryId)
-    signal discard(var entryId)
+    signal discard(string rowKey)
+    signal print(string rowKey)
 
-    objectName: "queueEntry-" + reference
+    objectName: "queueEntry-" + tag
     padding: 14
     implicitHeight: column.implicitHeight + 2 * padding
 
@@ -58,7 +65,7 @@ Panel {
 
                 Label {
                     id: stateText
-                    objectName: "queueState-" + card.reference
+                    objectName: "queueState-" + card.tag
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.width - 16)
                     text: card.statusLabel
@@ -88,6 +95,18 @@ Panel {
         }
 
         Label {
+            objectName: "queueServer-" + card.tag
+            Layout.fillWidth: true
+            text: card.serverText
+            color: card.elsewhere ? Theme.orange : Theme.grey
+            font.pixelSize: 13
+            font.weight: card.elsewhere ? Font.DemiBold : Font.Normal
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+        }
+
+        Label {
             Layout.fillWidth: true
             visible: card.summary !== ""
             text: card.summary
@@ -99,7 +118,7 @@ Panel {
         }
 
         Label {
-            objectName: "queueError-" + card.reference
+            objectName: "queueError-" + card.tag
             Layout.fillWidth: true
             visible: card.error !== ""
             text: card.error
@@ -114,7 +133,7 @@ Panel {
             Layout.fillWidth: true
             Layout.topMargin: 4
             spacing: 8
-            visible: card.canSendAgain || card.canConfirmPlaced || card.canDiscard
+            visible: card.canSendAgain || card.canConfirmPlaced || card.canPrint || card.canDiscard
 
             Button {
                 objectName: "queueSend-" + card.reference
@@ -137,7 +156,18 @@ Panel {
                 onClicked: card.confirmPlaced(card.entryId)
             }
             Button {
-                objectName: "queueDiscard-" + card.reference
+                objectName: "queuePrint-" + card.tag
+                visible: card.canPrint
+                enabled: !card.busy
+                flat: true
+                text: Tr.t("Print ticket", Tr.revision)
+                implicitHeight: 48
+                Accessible.name: text + " " + card.reference
+                Accessible.onPressAction: clicked()
+                onClicked: card.print(card.rowKey)
+            }
+            Button {
+                objectName: "queueDiscard-" + card.tag
                 visible: card.canDiscard
                 enabled: !card.busy
                 flat: true
@@ -145,7 +175,7 @@ Panel {
                 implicitHeight: 48
                 Material.foreground: Theme.red
                 Accessible.onPressAction: clicked()
-                onClicked: card.discard(card.entryId)
+                onClicked: card.discard(card.rowKey)
             }
         }
     }

@@ -22,9 +22,9 @@ PageScaffold {
         ApplicationWindow.window.popPage(undefined)
     }
 
-    function askDiscard(entryId) {
-        discardQuestion.entryId = entryId
-        discardQuestion.message = queue.discardQuestion(entryId)
+    function askDiscard(rowKey) {
+        discardQuestion.rowKey = rowKey
+        discardQuestion.message = queue.discardQuestionAt(rowKey)
         discardQuestion.open()
     }
 
@@ -60,9 +60,11 @@ PageScaffold {
         anchors.margins: 12
         spacing: 12
 
-        // The journal could not be used as it was (moved aside, or kept in memory only).
+        // A journal could not be used as it was (moved aside, or kept in memory only).
         Rectangle {
             objectName: "journalProblem"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: queue.problem
             visible: queue.problem !== ""
             Layout.fillWidth: true
             implicitHeight: problemText.implicitHeight + 20
@@ -102,7 +104,8 @@ PageScaffold {
                     busy: queue.busy
                     onSendAgain: entryId => queue.sendAgain(entryId)
                     onConfirmPlaced: entryId => page.chooseServerOrder(entryId)
-                    onDiscard: entryId => page.askDiscard(entryId)
+                    onDiscard: rowKey => page.askDiscard(rowKey)
+                    onPrint: rowKey => queue.print(rowKey)
                 }
 
                 EmptyState {
@@ -130,13 +133,13 @@ PageScaffold {
     QueueQuestion {
         id: discardQuestion
 
-        property var entryId
+        property string rowKey
 
         objectName: "discardQuestion"
         title: Tr.t("Discard the order?", Tr.revision)
         cancelText: Tr.t("Keep", Tr.revision)
         confirmText: Tr.t("Discard", Tr.revision)
         destructive: true
-        onConfirmed: queue.discard(entryId)
+        onConfirmed: queue.discardAt(rowKey)
     }
 }

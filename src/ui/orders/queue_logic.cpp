@@ -120,11 +120,12 @@ QStringList pendingLines(const JournalPending &pending)
     if (pending.queued > 0)
         lines.append(counted(pending.queued, QStringLiteral("%1 order waits to be sent."),
                              QStringLiteral("%1 orders wait to be sent.")));
-    if (pending.uncertain > 0)
-        lines.append(counted(pending.uncertain, QStringLiteral("%1 order may not have reached the server."),
+    // Refused and unconfirmed orders that were paid are counted once, with the paid ones.
+    const int uncertainUnpaid = pending.uncertain - pending.paidUncertain;
+    if (uncertainUnpaid > 0)
+        lines.append(counted(uncertainUnpaid, QStringLiteral("%1 order may not have reached the server."),
                              QStringLiteral("%1 orders may not have reached the server.")));
-    // Refused orders that were paid are counted once, with the paid ones.
-    const int refusedUnpaid = pending.rejected - (pending.paidUnplaced - pending.approved);
+    const int refusedUnpaid = pending.rejected - (pending.paidUnplaced - pending.approved - pending.paidUncertain);
     if (refusedUnpaid > 0)
         lines.append(counted(refusedUnpaid, QStringLiteral("%1 order was refused by the server."),
                              QStringLiteral("%1 orders were refused by the server.")));
@@ -157,6 +158,52 @@ QString paidUnplacedPrompt(int count)
            QLatin1Char(' ') + more;
 }
 
+QString paidUnplacedPrompt(const JournalPending &here, const JournalPending &elsewhere)
+{
+    QStringList lines;
+    // Approved, and refused after payment: placed from the queue without charging again.
+    const int placeable = here.paidUnplaced - here.paidUncertain;
+    if (placeable > 0)
+        lines.append(paidUnplacedPrompt(placeable));
+    if (here.paidUncertain > 0)
+        lines.append(counted(here.paidUncertain,
+                             QStringLiteral("%1 paid order may already be on the server: check the server's orders "
+                                            "for it in the order queue, then send it again or discard it."),
+                             QStringLiteral("%1 paid orders may already be on the server: check the server's orders "
+                                            "for them in the order queue, then send them again or discard them.")));
+    if (elsewhere.paidUnplaced > 0)
+        lines.append(counted(elsewhere.paidUnplaced,
+                             QStringLiteral("%1 paid order was taken for another server: it is sent when a session "
+                                            "with that server runs."),
+                             QStringLiteral("%1 paid orders were taken for another server: they are sent when a "
+                                            "session with that server runs.")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString elsewhereLine(int count)
+{
+    if (count <= 0)
+        return QString();
+    return counted(count, QStringLiteral("%1 order waits for another server."),
+                   QStringLiteral("%1 orders wait for another server."));
+}
+
+QString serverText(const QString &label)
+{
+    return Strings::t(QStringLiteral("Server: %1")).arg(label);
+}
+
+QString changeServerQuestion(const JournalPending &pending, const QString &server)
+{
+    if (!pending.any())
+        return QString();
+    QStringList lines = pendingLines(pending);
+    lines.append(Strings::t(QStringLiteral("They were taken for %1 and are sent only to it, at the next sign-in to "
+                                           "it. Until then they wait in the order queue."))
+                     .arg(server));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString entryLine(const JournalEntry &entry)
 {
     QStringList parts{entry.reference(), timeOf(entry.createdAt.toLocalTime()), amountInText(entry.draft.total)};
@@ -172,6 +219,23 @@ QString orderDetail(const OrderSummary &order)
     if (!order.customerName.trimmed().isEmpty())
         detail += QStringLiteral(" · ") + order.customerName.trimmed();
     return detail;
+}
+
+QString journalNoticesText(const QList<JournalNotice> &notices)
+{
+    // Paths and the database's words keep their own direction inside a right-to-left sentence: a
+    // path's leading slash would otherwise be drawn at its far end.
+    const bool isolate = Strings::isRightToLeft(Strings::currentLocale());
+    QStringList lines;
+    lines.reserve(notices.size());
+    for (JournalNotice notice : notices) {
+        if (isolate) {
+            for (QString &argument : notice.arguments)
+                argument = QChar(0x2068) + argument + QChar(0x2069);
+        }
+        lines.append(notice.filled(Strings::t(notice.text)));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace QueueLogic

@@ -49,5 +49,19 @@ QStringList pendingLines(const JournalPending &pending);
 QString leaveWarning(const JournalPending &pending);
 // Said at sign-in when payments from before have no order yet; empty when there are none.
 QString paidUnplacedPrompt(int count);
+// The same, told apart by what the operator can do: place the orders of approved or refused
+// payments, check the server for unconfirmed ones, and wait for the server the others' journals
+// were kept for (`elsewhere`: those journals' counts).
+QString paidUnplacedPrompt(const JournalPending &here, const JournalPending &elsewhere);
+// "2 orders wait for another server."; empty when none do.
+QString elsewhereLine(int count);
+// "Server: backoffice.example.com · harbour", what an entry in the queue shows it belongs to.
+QString serverText(const QString &label);
+// Asked before the server address changes while orders of the session's server are unfinished; empty
+// when none are. `server`: the session's server as the queue names it.
+QString changeServerQuestion(const JournalPending &pending, const QString &server);
+// What went wrong with the journals, one line each, in the screen's language; paths and the
+// database's words stay as they are.
+QString journalNoticesText(const QList<JournalNotice> &notices);
 
 } // namespace QueueLogic

@@ -62,9 +62,14 @@ QHash<int, QByteArray> ServerOrderListModel::roleNames() const
             {DetailRole, "detail"}};
 }
 
+QString QueueRow::key() const
+{
+    return elsewhere ? kept.fileName + QLatin1Char('#') + QString::number(kept.entry.id) : QString::number(kept.entry.id);
+}
+
 QueueModel::QueueModel(QObject *parent)
     : KeyedListModel(parent)
-    , _rows(*this, [](const JournalEntry &entry) { return QString::number(entry.id); }, &QueueModel::_sameContent)
+    , _rows(*this, [](const QueueRow &row) { return row.key(); }, &QueueModel::_sameContent)
 {}
 
 void QueueModel::setJournal(OrderJournal *journal)
@@ -96,20 +101,90 @@ void QueueModel::setCommands(AppState *commands)
 {
     if (_commands == commands)
         return;
+    for (const QMetaObject::Connection &connection : std::as_const(_commandConnections))
+        disconnect(connection);
+    _commandConnections.clear();
     _commands = commands;
+    if (commands) {
+        _commandConnections.append(
+            connect(&commands->otherJournals(), &JournalFolder::changed, this, &QueueModel::_reload));
+        _commandConnections.append(
+            connect(commands, &AppState::journalNoticesChanged, this, &QueueModel::_reload));
+    }
+    _reload();
     Q_EMIT dependenciesChanged();
 }
 
-bool QueueModel::_sameContent(const JournalEntry &before, const JournalEntry &after)
+bool QueueModel::_sameContent(const QueueRow &before, const QueueRow &after)
 {
-    return before.state == after.state && before.updatedAt == after.updatedAt && before.error == after.error &&
-           before.number == after.number;
+    return before.kept.entry.state == after.kept.entry.state && before.kept.entry.updatedAt == after.kept.entry.updatedAt &&
+           before.kept.entry.error == after.kept.entry.error && before.kept.entry.number == after.kept.entry.number &&
+           before.kept.serverLabel() == after.kept.serverLabel();
 }
 
 void QueueModel::_reload()
 {
-    _rows.set(_journal ? _journal->openEntries() : QList<JournalEntry>());
+    QList<QueueRow> rows;
+    if (_journal) {
+        KeptJournalEntry here;
+        if (_commands) {
+            here.fileName = _commands->journalFileName();
+            if (here.fileName != OrderJournal::demoFileName()) {
+                here.server = _commands->config().apiBaseUrl();
+                here.organisation = _commands->config().tenancyName().trimmed();
+            }
+        }
+        const QList<JournalEntry> open = _journal->openEntries();
+        for (const JournalEntry &entry : open) {
+            here.entry = entry;
+            rows.append(QueueRow{here, false});
+        }
+    }
+    if (_commands) {
+        for (const KeptJournalEntry &kept : _commands->otherJournals().entries())
+            rows.append(QueueRow{kept, true});
+    }
+    _rows.set(std::move(rows));
     Q_EMIT changed();
+}
+
+const QueueRow *QueueModel::_rowAt(const QString &rowKey) const
+{
+    return _rows.recordAt(_rows.rowOf(rowKey));
+}
+
+JournalPending QueueModel::_elsewherePending() const
+{
+    return _commands ? _commands->otherJournals().pending() : JournalPending();
+}
+
+int QueueModel::elsewhereCount() const
+{
+    return _commands ? static_cast<int>(_commands->otherJournals().entries().size()) : 0;
+}
+
+int QueueModel::paidUnplacedCount() const
+{
+    return (_journal ? _journal->paidUnplacedCount() : 0) + _elsewherePending().paidUnplaced;
+}
+
+QString QueueModel::problem() const
+{
+    QList<JournalNotice> notices = _commands ? _commands->journalNotices() : QList<JournalNotice>();
+    if (_journal && !_journal->problemNotice().isEmpty() && !notices.contains(_journal->problemNotice()))
+        notices.append(_journal->problemNotice());
+    return QueueLogic::journalNoticesText(notices);
+}
+
+QString QueueModel::unseenNotice() const
+{
+    return _commands ? QueueLogic::journalNoticesText(_commands->unseenJournalNotices()) : QString();
+}
+
+void QueueModel::noticeSeen()
+{
+    if (_commands)
+        _commands->markJournalNoticesSeen();
 }
 
 QueueModel::Status QueueModel::statusOf(EntryState state)
@@ -135,10 +210,23 @@ QueueModel::Status QueueModel::statusOf(EntryState state)
 
 QVariant QueueModel::data(const QModelIndex &index, int role) const
 {
-    const JournalEntry *entry = _rows.recordAt(index.row());
-    if (!entry || index.column() != 0)
+    const QueueRow *row = _rows.recordAt(index.row());
+    if (!row || index.column() != 0)
         return {};
+    const JournalEntry *entry = &row->kept.entry;
+    // Another server's order is never sent from this session: it can be printed or given up.
+    const bool here = !row->elsewhere;
     switch (role) {
+    case RowKeyRole:
+        return row->key();
+    case ElsewhereRole:
+        return row->elsewhere;
+    case ServerTextRole:
+        return QueueLogic::serverText(row->kept.fileName == OrderJournal::demoFileName()
+                                          ? Strings::t(QStringLiteral("Demo"))
+                                          : row->kept.serverLabel());
+    case CanPrintRole:
+        return row->elsewhere;
     case EntryIdRole:
         return entry->id;
     case Qt::DisplayRole:
@@ -163,11 +251,11 @@ QVariant QueueModel::data(const QModelIndex &index, int role) const
     case TakenTextRole:
         return dateTimeOf(entry->createdAt.toLocalTime());
     case CanSendAgainRole:
-        return QueueLogic::canSendAgain(entry->state);
+        return here && QueueLogic::canSendAgain(entry->state);
     case SendLabelRole:
         return QueueLogic::sendLabel(entry->state);
     case CanConfirmPlacedRole:
-        return QueueLogic::canConfirmPlaced(entry->state);
+        return here && QueueLogic::canConfirmPlaced(entry->state);
     case CanDiscardRole:
         return QueueLogic::canDiscard(entry->state);
     default:
@@ -191,31 +279,61 @@ QHash<int, QByteArray> QueueModel::roleNames() const
             {CanSendAgainRole, "canSendAgain"},
             {SendLabelRole, "sendLabel"},
             {CanConfirmPlacedRole, "canConfirmPlaced"},
-            {CanDiscardRole, "canDiscard"}};
+            {CanDiscardRole, "canDiscard"},
+            {RowKeyRole, "rowKey"},
+            {ElsewhereRole, "elsewhere"},
+            {ServerTextRole, "serverText"},
+            {CanPrintRole, "canPrint"}};
 }
 
 bool QueueModel::hasUnconfirmed() const
 {
-    const QList<JournalEntry> &rows = _rows.rows();
-    return std::any_of(rows.begin(), rows.end(), [](const JournalEntry &entry) {
-        return entry.state == EntryState::uncertain || entry.state == EntryState::rejected;
+    const QList<QueueRow> &rows = _rows.rows();
+    return std::any_of(rows.begin(), rows.end(), [](const QueueRow &row) {
+        return !row.elsewhere &&
+               (row.kept.entry.state == EntryState::uncertain || row.kept.entry.state == EntryState::rejected);
     });
 }
 
 QString QueueModel::summaryText() const
 {
-    return _journal ? QueueLogic::pendingLines(_journal->pending()).join(QLatin1Char('\n')) : QString();
+    QStringList lines = _journal ? QueueLogic::pendingLines(_journal->pending()) : QStringList();
+    const QString elsewhere = QueueLogic::elsewhereLine(elsewhereCount());
+    if (!elsewhere.isEmpty())
+        lines.append(elsewhere);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString QueueModel::indicatorCount() const
+{
+    return rowCount() > 0 ? QString::number(rowCount()) : QString();
+}
+
+QString QueueModel::indicatorName() const
+{
+    const QString name = Strings::t(QStringLiteral("Order queue"));
+    return rowCount() > 0 ? name + QStringLiteral(": ") + QString::number(rowCount()) : name;
+}
+
+QString QueueModel::indicatorDescription() const
+{
+    QStringList lines;
+    for (const QString &part : {summaryText(), problem()}) {
+        if (!part.isEmpty())
+            lines.append(part);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString QueueModel::paidUnplacedPrompt() const
 {
-    return QueueLogic::paidUnplacedPrompt(paidUnplacedCount());
+    return QueueLogic::paidUnplacedPrompt(_journal ? _journal->pending() : JournalPending(), _elsewherePending());
 }
 
 QString QueueModel::entryLine(qint64 entryId) const
 {
-    const JournalEntry *entry = _rows.recordAt(rowOf(entryId));
-    return entry ? QueueLogic::entryLine(*entry) : QString();
+    const QueueRow *row = _rows.recordAt(rowOf(entryId));
+    return row ? QueueLogic::entryLine(row->kept.entry) : QString();
 }
 
 void QueueModel::refreshServerOrders()
@@ -236,8 +354,35 @@ int QueueModel::rowOf(qint64 entryId) const
 
 QString QueueModel::discardQuestion(qint64 entryId) const
 {
-    const JournalEntry *entry = _rows.recordAt(rowOf(entryId));
-    return entry ? QueueLogic::discardQuestion(*entry) : QString();
+    return discardQuestionAt(QString::number(entryId));
+}
+
+QString QueueModel::discardQuestionAt(const QString &rowKey) const
+{
+    const QueueRow *row = _rowAt(rowKey);
+    return row ? QueueLogic::discardQuestion(row->kept.entry) : QString();
+}
+
+void QueueModel::discardAt(const QString &rowKey)
+{
+    const QueueRow *row = _rowAt(rowKey);
+    if (row && !row->elsewhere) {
+        discard(row->kept.entry.id);
+        return;
+    }
+    if (!_commands || !row || !_commands->discardOtherEntry(row->kept.fileName, row->kept.entry.id))
+        Q_EMIT finished(Strings::t(QStringLiteral("The order could not be discarded.")), true);
+}
+
+void QueueModel::print(const QString &rowKey)
+{
+    const QueueRow *row = _rowAt(rowKey);
+    if (!_commands || !row || !row->elsewhere || !_commands->printOtherEntry(row->kept.fileName, row->kept.entry.id))
+        Q_EMIT finished(Strings::t(QStringLiteral("The ticket could not be printed: the agent is not connected.")),
+                        true);
+    else
+        Q_EMIT finished(Strings::t(QStringLiteral("The ticket of order %1 was printed.")).arg(row->kept.entry.reference()),
+                        false);
 }
 
 QString QueueModel::leaveWarning() const
@@ -247,7 +392,8 @@ QString QueueModel::leaveWarning() const
 
 void QueueModel::sendAgain(qint64 entryId)
 {
-    const JournalEntry *entry = _rows.recordAt(rowOf(entryId));
+    const QueueRow *row = _rows.recordAt(rowOf(entryId));
+    const JournalEntry *entry = row ? &row->kept.entry : nullptr;
     if (!_commands || !entry) {
         Q_EMIT finished(Strings::t(QStringLiteral("The order could not be sent.")), true);
         return;

@@ -45,10 +45,22 @@ private:
     KeyedRows<OrderSummary> _rows;
 };
 
+// One row of the queue: an entry of the session's journal, or of another journal of this terminal
+// (taken for another server or organisation, or in the demo), which is never sent from here.
+struct QueueRow
+{
+    KeptJournalEntry kept;
+    bool elsewhere = false;
+
+    // The session's entries by their id alone; the others with their file.
+    QString key() const;
+};
+
 // The queue of orders the back office does not have yet, as the queue page and the header's
 // indicator show it: approved payments without an order, waiting, refused and unconfirmed orders,
-// oldest first. Rows are read from the journal and follow it row by row as it changes. The
-// commands (send again, it is there, discard) go through the application state.
+// oldest first, then those of the terminal's other journals. Rows are read from the journals and
+// follow them row by row as they change. The commands (send again, it is there, print, discard)
+// go through the application state.
 class QueueModel : public KeyedListModel
 {
     Q_OBJECT
@@ -63,14 +75,28 @@ class QueueModel : public KeyedListModel
     // Orders only the operator can settle: refused, unconfirmed, paid without an order.
     Q_PROPERTY(int attentionCount READ attentionCount NOTIFY changed)
     Q_PROPERTY(int paidUnplacedCount READ paidUnplacedCount NOTIFY changed)
-    // Why the journal is not what it should be (moved aside, kept in memory); empty when all is well.
+    // Why a journal is not what it should be (moved aside, kept in memory), everything of this run;
+    // empty when all is well.
     Q_PROPERTY(QString problem READ problem NOTIFY changed)
+    // What of that the operator has not been shown yet; empty when nothing. noticeSeen() once shown.
+    Q_PROPERTY(QString unseenNotice READ unseenNotice NOTIFY changed)
+    // Orders of the terminal's other journals, waiting for their own server.
+    Q_PROPERTY(int elsewhereCount READ elsewhereCount NOTIFY changed)
     // A command of this model runs.
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // Some order may or may not be on the server: the server's recent orders are worth showing.
     Q_PROPERTY(bool hasUnconfirmed READ hasUnconfirmed NOTIFY changed)
     // What the header's indicator says it counts, a line per kind ("2 orders wait to be sent.").
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
+    // The header's indicator: shown while an order is in the queue or a journal could not be used,
+    // red while either needs the operator. Its badge holds the count, empty when nothing is queued
+    // (a journal problem alone shows the icon without a "0").
+    Q_PROPERTY(bool indicatorShown READ indicatorShown NOTIFY changed)
+    Q_PROPERTY(bool indicatorAttention READ indicatorAttention NOTIFY changed)
+    Q_PROPERTY(QString indicatorCount READ indicatorCount NOTIFY changed)
+    // What the indicator is called ("Order queue: 2") and what it tells: the summary and the problem.
+    Q_PROPERTY(QString indicatorName READ indicatorName NOTIFY changed)
+    Q_PROPERTY(QString indicatorDescription READ indicatorDescription NOTIFY changed)
 
 public:
     // What an entry is waiting for, as the page draws it.
@@ -103,6 +129,10 @@ public:
         SendLabelRole,
         CanConfirmPlacedRole,
         CanDiscardRole,
+        RowKeyRole,
+        ElsewhereRole,
+        ServerTextRole,
+        CanPrintRole,
     };
 
     explicit QueueModel(QObject *parent = nullptr);
@@ -120,13 +150,21 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int waitingCount() const { return _journal ? _journal->waitingCount() : 0; }
-    int attentionCount() const { return _journal ? _journal->attentionCount() : 0; }
-    int paidUnplacedCount() const { return _journal ? _journal->paidUnplacedCount() : 0; }
-    QString problem() const { return _journal ? _journal->problem() : QString(); }
+    // The others' entries all need the operator: none of them can be sent in this session.
+    int attentionCount() const { return (_journal ? _journal->attentionCount() : 0) + elsewhereCount(); }
+    int paidUnplacedCount() const;
+    int elsewhereCount() const;
+    QString problem() const;
+    QString unseenNotice() const;
     bool busy() const { return _running > 0; }
     bool hasUnconfirmed() const;
     QString summaryText() const;
-    const QList<JournalEntry> &entries() const { return _rows.rows(); }
+    bool indicatorShown() const { return rowCount() > 0 || !problem().isEmpty(); }
+    bool indicatorAttention() const { return attentionCount() > 0 || !problem().isEmpty(); }
+    QString indicatorCount() const;
+    QString indicatorName() const;
+    QString indicatorDescription() const;
+    const QList<QueueRow> &rows() const { return _rows.rows(); }
 
     // The row of an entry, -1 when it is not in the queue.
     Q_INVOKABLE int rowOf(qint64 entryId) const;
@@ -149,6 +187,13 @@ public:
     Q_INVOKABLE void confirmPlaced(qint64 entryId, const QString &number);
     // Screens ask discardQuestion() first.
     Q_INVOKABLE void discard(qint64 entryId);
+    // The same for any row, by its key (the "rowKey" role), of this journal or another.
+    Q_INVOKABLE QString discardQuestionAt(const QString &rowKey) const;
+    Q_INVOKABLE void discardAt(const QString &rowKey);
+    // Prints the kitchen ticket (and for a paid order the receipt) of another server's order.
+    Q_INVOKABLE void print(const QString &rowKey);
+    // The unseen notice was shown to the operator.
+    Q_INVOKABLE void noticeSeen();
 
     static Status statusOf(EntryState state);
 
@@ -161,14 +206,17 @@ Q_SIGNALS:
 private:
     void _reload();
     void _onSent(const QString &number, const QString &reference, const QString &failure);
-    static bool _sameContent(const JournalEntry &before, const JournalEntry &after);
+    static bool _sameContent(const QueueRow &before, const QueueRow &after);
+    const QueueRow *_rowAt(const QString &rowKey) const;
+    JournalPending _elsewherePending() const;
 
     QPointer<OrderJournal> _journal;
     QPointer<AppState> _commands;
     QPointer<SessionData> _session;
     QMetaObject::Connection _journalConnection;
     QMetaObject::Connection _sessionConnection;
-    KeyedRows<JournalEntry> _rows;
+    QList<QMetaObject::Connection> _commandConnections;
+    KeyedRows<QueueRow> _rows;
     ServerOrderListModel _serverOrders;
     int _running = 0;
 };

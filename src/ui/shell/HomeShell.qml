@@ -69,9 +69,12 @@ Page {
         }
     }
 
-    // Payments from before that have no order yet are shown at once after signing in.
+    // Payments from before that have no order yet are shown at once after signing in, and so is a
+    // journal that had to be moved aside (once in a run; the queue page keeps saying it).
     Component.onCompleted: {
-        if (queueModel.paidUnplacedCount > 0)
+        if (queueModel.unseenNotice !== "")
+            Qt.callLater(journalNotice.ask)
+        else if (queueModel.paidUnplacedCount > 0)
             Qt.callLater(paidPrompt.ask)
     }
 
@@ -151,6 +154,27 @@ Page {
         onConfirmed: {
             leaving = true
             shell.hostWindow.close()
+        }
+    }
+
+    QueueQuestion {
+        id: journalNotice
+
+        function ask() {
+            message = queueModel.unseenNotice
+            queueModel.noticeSeen()
+            open()
+        }
+
+        objectName: "journalNotice"
+        title: Tr.t("The order journal was moved aside", Tr.revision)
+        cancelText: Tr.t("Later", Tr.revision)
+        confirmText: Tr.t("Open the queue", Tr.revision)
+        onConfirmed: shell.openQueue()
+        // Whichever the answer, paid orders from before are put to the operator next.
+        onClosed: {
+            if (!answered && queueModel.paidUnplacedCount > 0)
+                Qt.callLater(paidPrompt.ask)
         }
     }
 

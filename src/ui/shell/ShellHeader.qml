@@ -113,23 +113,24 @@ Rectangle {
             Layout.rightMargin: 4
         }
 
-        // How many orders wait for the back office or for the operator; absent when none do. Red
-        // while one needs the operator (refused, unconfirmed, paid without an order).
+        // How many orders wait for the back office or for the operator; absent when none do and no
+        // journal had to be moved aside. Red while one needs the operator (refused, unconfirmed, paid
+        // without an order, another server's) or a journal could not be used; a journal problem with
+        // nothing queued shows the icon alone.
         ToolButton {
             id: queueIndicator
             objectName: "queueIndicator"
 
-            readonly property bool attention: header.queue.attentionCount > 0
-            readonly property color tint: attention ? Theme.red : Theme.orange
+            readonly property color tint: header.queue.indicatorAttention ? Theme.red : Theme.orange
 
-            visible: header.queue.count > 0
+            visible: header.queue.indicatorShown
             implicitHeight: 48
             leftPadding: 8
             rightPadding: 8
             ToolTip.visible: hovered
-            ToolTip.text: header.queue.summaryText
-            Accessible.name: Tr.t("Order queue", Tr.revision) + ": " + header.queue.count
-            Accessible.description: header.queue.summaryText
+            ToolTip.text: header.queue.indicatorDescription
+            Accessible.name: header.queue.indicatorName
+            Accessible.description: header.queue.indicatorDescription
             Accessible.onPressAction: clicked()
             onClicked: header.queueRequested()
 
@@ -137,11 +138,12 @@ Rectangle {
                 spacing: 4
 
                 MaterialIcon {
-                    name: queueIndicator.attention ? "error_outline" : "cloud_upload"
+                    name: header.queue.indicatorAttention ? "error_outline" : "cloud_upload"
                     size: 22
                     color: queueIndicator.tint
                 }
                 Rectangle {
+                    visible: header.queue.indicatorCount !== ""
                     implicitWidth: Math.max(22, queueCount.implicitWidth + 12)
                     implicitHeight: 22
                     radius: 11
@@ -151,7 +153,7 @@ Rectangle {
                         id: queueCount
                         objectName: "queueCount"
                         anchors.centerIn: parent
-                        text: header.queue.count
+                        text: header.queue.indicatorCount
                         color: "white"
                         font.pixelSize: 12
                         font.bold: true
