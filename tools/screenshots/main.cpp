@@ -1,7 +1,8 @@
 // Renders chosen screens of the terminal to PNG files for people to look at: every screen in
-// English and Farsi, at a narrow and two wide window sizes. It asserts nothing.
+// English and Farsi (or the languages given), at a narrow and two wide window sizes. It asserts
+// nothing.
 //
-//   screenshots [--out <folder>] [--only <name-part>]
+//   screenshots [--out <folder>] [--only <name-part>] [--locales <codes>]
 //
 // Run it under a real X server (xvfb-run): offscreen rendering drops the backgrounds of elevated
 // Material controls.
@@ -643,6 +644,8 @@ int main(int argc, char *argv[])
                       QStringLiteral("screenshots")});
     parser.addOption({QStringLiteral("only"), QStringLiteral("Only screens whose name contains this."),
                       QStringLiteral("name")});
+    parser.addOption({QStringLiteral("locales"), QStringLiteral("The languages to render, separated by commas."),
+                      QStringLiteral("codes"), QStringLiteral("en,fa")});
     parser.process(app);
 
     const QDir out(parser.value(QStringLiteral("out")));
@@ -651,12 +654,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const QStringList locales = parser.value(QStringLiteral("locales")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QList<QSize> sizes{{480, 860}, {800, 600}, {1920, 1080}};
     int written = 0;
     for (const Screen &screen : screens()) {
         if (parser.isSet(QStringLiteral("only")) && !screen.name.contains(parser.value(QStringLiteral("only"))))
             continue;
-        for (const char *locale : {"en", "fa"}) {
+        for (const QString &locale : locales) {
             for (const QSize &size : sizes) {
                 // A fresh terminal for every picture: no state leaks from one screen to the next.
                 QTemporaryDir settingsDir;
@@ -668,7 +672,7 @@ int main(int argc, char *argv[])
                 root.config()->setAgentUrl(QString()); // no agent here: show it switched off
                 // The pictures' orders stay out of the user's own journal.
                 root.state()->setJournalFolder(settingsDir.filePath(QStringLiteral("journal")));
-                root.config()->setLocaleCode(QString::fromLatin1(locale));
+                root.config()->setLocaleCode(locale);
                 QQuickWindow *window = root.window();
                 // Each picture has its own size, whatever the first start would choose on this screen.
                 window->showNormal();
@@ -677,7 +681,7 @@ int main(int argc, char *argv[])
                 screen.open(root);
                 settle();
                 const QString file = out.filePath(QStringLiteral("%1-%2-%3x%4.png")
-                                                      .arg(screen.name, QString::fromLatin1(locale))
+                                                      .arg(screen.name, locale)
                                                       .arg(size.width())
                                                       .arg(size.height()));
                 if (!window->grabWindow().save(file)) {
