@@ -1,5 +1,5 @@
 #include "store_fixture.h"
-#include "ui/sales/checkout_model.h"
+#include "ui/checkout/checkout_model.h"
 
 #include <QSignalSpy>
 

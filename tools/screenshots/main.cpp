@@ -138,7 +138,7 @@ QObject *openDetails(AppRoot &root, const char *productId)
 QObject *openCheckout(AppRoot &root)
 {
     fillBasket(root);
-    QObject *page = pushSalesPage(root, "CheckoutPage.qml");
+    QObject *page = pushPage(root, QStringLiteral("checkout/CheckoutPage.qml"));
     return page ? page->findChild<QObject *>(QStringLiteral("checkoutModel")) : nullptr;
 }
 
@@ -497,7 +497,7 @@ QList<Screen> screens()
          [](AppRoot &root) {
              fillBasket(root);
              root.state()->cart().setAdjustments(10.0, 2.0, std::nullopt, 1.5);
-             pushSalesPage(root, "CheckoutPage.qml");
+             pushPage(root, QStringLiteral("checkout/CheckoutPage.qml"));
          }},
         {QStringLiteral("checkout-split-n"),
          [](AppRoot &root) {

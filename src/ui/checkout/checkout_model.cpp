@@ -1,6 +1,6 @@
 #include "checkout_model.h"
 
-#include "sales_logic.h"
+#include "ui/sales/sales_logic.h"
 
 #include "l10n/strings.h"
 #include "state/app_state.h"
