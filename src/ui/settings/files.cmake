@@ -6,6 +6,8 @@ list(APPEND pos_ui_sources
 )
 list(APPEND pos_ui_qml_files
     settings/SettingsPage.qml
+    settings/SettingsAgentPanel.qml
+    settings/SettingsPanelTitle.qml
     settings/SettingsLine.qml
     settings/SettingsField.qml
     settings/SettingsChip.qml
