@@ -7,6 +7,13 @@ list(APPEND pos_ui_sources
 )
 list(APPEND pos_ui_qml_files
     checkout/CheckoutPage.qml
+    checkout/CheckoutPayBar.qml
+    checkout/CheckoutBody.qml
+    checkout/CheckoutMethodPanel.qml
+    checkout/CheckoutAmountPanel.qml
+    checkout/CheckoutItemsPanel.qml
+    checkout/CheckoutSharesDialog.qml
+    checkout/CheckoutPlacedDialog.qml
     checkout/CheckoutMethodButton.qml
     checkout/CheckoutAmountKey.qml
     checkout/CheckoutRow.qml

@@ -20,4 +20,5 @@ list(APPEND pos_ui_qml_files
     widgets/PageScaffold.qml
     widgets/QtyButton.qml
     widgets/OutlinedButton.qml
+    widgets/ConfirmDialog.qml
 )
