@@ -9,7 +9,7 @@ import Olvento
 PageScaffold {
     id: page
 
-    readonly property bool wide: checkout.isWide(width)
+    readonly property bool wide: checkoutModel.isWide(width)
 
     // The window's operations, reached through the page: the attached ApplicationWindow is only
     // there for items, not for the models and dialogs that call these.
@@ -28,11 +28,11 @@ PageScaffold {
     // Back, "Cancel" and the system back action. A card payment that was taken but has no order yet
     // is only dropped after the operator confirms it.
     function leave() {
-        if (checkout.leavingCancelsPayment())
+        if (checkoutModel.leavingCancelsPayment())
             cancelLeaveDialog.open()
-        else if (checkout.leavingKeepsShares())
+        else if (checkoutModel.leavingKeepsShares())
             sharesLeaveDialog.ask()
-        else if (checkout.leavingLosesPayment())
+        else if (checkoutModel.leavingLosesPayment())
             leaveDialog.open()
         else
             page.close(undefined)
@@ -45,7 +45,7 @@ PageScaffold {
     onBackRequested: leave()
 
     CheckoutModel {
-        id: checkout
+        id: checkoutModel
         objectName: "checkoutModel"
         cart: Basket
         agent: Agent
@@ -59,7 +59,7 @@ PageScaffold {
     Component {
         id: payBar
         CheckoutPayBar {
-            checkout: checkout
+            checkout: checkoutModel
             compact: page.compact
         }
     }
@@ -67,23 +67,23 @@ PageScaffold {
     CheckoutBody {
         anchors.fill: parent
         anchors.margins: 8
-        checkout: checkout
+        checkout: checkoutModel
         wide: page.wide
         // Once the order is placed its basket is empty: no "Total £0.00" with the change of the sale
         // behind the confirmation.
-        visible: !checkout.finished
+        visible: !checkoutModel.finished
         onSharesAsked: sharesDialog.ask()
         onItemSplitAsked: itemSplitDialog.ask()
     }
 
     CheckoutSharesDialog {
         id: sharesDialog
-        checkout: checkout
+        checkout: checkoutModel
     }
 
     ItemSplitDialog {
         id: itemSplitDialog
-        checkout: checkout
+        checkout: checkoutModel
     }
 
     // No agent: the operator takes the payment on a stand-alone card machine and says whether it
@@ -103,12 +103,12 @@ PageScaffold {
         maxWidth: 420
         title: Tr.t("Card", Tr.revision)
         confirmText: "Yes, paid"
-        onClosed: checkout.answerManualCard(answered)
+        onClosed: checkoutModel.answerManualCard(answered)
     }
 
     CheckoutPlacedDialog {
         id: placedDialog
-        checkout: checkout
+        checkout: checkoutModel
     }
 
     // Leaving while the card terminal waits calls the payment off, so it asks first.
@@ -122,7 +122,7 @@ PageScaffold {
         cancelText: Tr.t("Stay", Tr.revision)
         confirmText: Tr.t("Cancel payment", Tr.revision)
         onConfirmed: {
-            checkout.cancelPayment()
+            checkoutModel.cancelPayment()
             page.close(undefined)
         }
     }
@@ -132,7 +132,7 @@ PageScaffold {
         id: sharesLeaveDialog
 
         function ask() {
-            text = checkout.sharesLeaveText()
+            text = checkoutModel.sharesLeaveText()
             open()
         }
 
