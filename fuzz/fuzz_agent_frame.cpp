@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 
 #include "agent/agent_client.h"
-#include "ui/sales/checkout_logic.h"
+#include "ui/checkout/checkout_logic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

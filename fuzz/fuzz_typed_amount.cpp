@@ -6,7 +6,7 @@
 #include "data/demo_data.h"
 #include "domain/cart.h"
 #include "ui/formats.h"
-#include "ui/sales/checkout_logic.h"
+#include "ui/checkout/checkout_logic.h"
 #include "ui/sales/sales_logic.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "state/app_state.h"
 #include "support/fake_agent.h"
 #include "support/test_support.h"
-#include "ui/sales/checkout_logic.h"
+#include "ui/checkout/checkout_logic.h"
 
 #include <QTemporaryDir>
 #include <QTest>

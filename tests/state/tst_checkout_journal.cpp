@@ -1,6 +1,6 @@
 #include "store_fixture.h"
+#include "ui/checkout/checkout_model.h"
 #include "ui/orders/queue_logic.h"
-#include "ui/sales/checkout_model.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "ui/sales/checkout_logic.h"
+#include "ui/checkout/checkout_logic.h"
 
 #include <QTest>
 

@@ -120,7 +120,7 @@ struct SignedIn
     {
         QVariant page;
         QMetaObject::invokeMethod(screen.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
-                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
+                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/checkout/CheckoutPage.qml"))),
                                   Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
         // Tapped only once it has slid in.
         QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("checkoutPage")); }));

@@ -89,7 +89,7 @@ struct Checkout
     void open()
     {
         QMetaObject::invokeMethod(screen.window(), "pushPage", Q_RETURN_ARG(QVariant, _page),
-                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
+                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/checkout/CheckoutPage.qml"))),
                                   Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
         // Tapped only once it has slid in.
         QVERIFY(QTest::qWaitFor([this] { return screen.isAtRest(s("checkoutPage")); }));

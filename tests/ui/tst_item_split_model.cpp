@@ -2,8 +2,8 @@
 #include "state/app_state.h"
 #include "support/test_config.h"
 #include "support/test_support.h"
-#include "ui/sales/checkout_model.h"
-#include "ui/sales/item_split_model.h"
+#include "ui/checkout/checkout_model.h"
+#include "ui/checkout/item_split_model.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

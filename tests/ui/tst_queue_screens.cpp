@@ -410,7 +410,7 @@ private Q_SLOTS:
         f.serverGoesAway();
         QVariant page;
         QMetaObject::invokeMethod(f.screen.window(), "pushPage", Q_RETURN_ARG(QVariant, page),
-                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/sales/CheckoutPage.qml"))),
+                                  Q_ARG(QVariant, QUrl(s("qrc:/Olvento/checkout/CheckoutPage.qml"))),
                                   Q_ARG(QVariant, QVariantMap()), Q_ARG(QVariant, QVariant()));
         QTRY_VERIFY(f.screen.isAtRest(s("checkoutPage")));
         QVERIFY(f.screen.tap(s("methodCash")));

@@ -1,7 +1,8 @@
 // Renders chosen screens of the terminal to PNG files for people to look at: every screen in
-// English and Farsi, at a narrow and two wide window sizes. It asserts nothing.
+// English and Farsi (or the languages given), at a narrow and two wide window sizes. It asserts
+// nothing.
 //
-//   screenshots [--out <folder>] [--only <name-part>]
+//   screenshots [--out <folder>] [--only <name-part>] [--locales <codes>]
 //
 // Run it under a real X server (xvfb-run): offscreen rendering drops the backgrounds of elevated
 // Material controls.
@@ -139,7 +140,7 @@ QObject *openDetails(AppRoot &root, const char *productId)
 QObject *openCheckout(AppRoot &root)
 {
     fillBasket(root);
-    QObject *page = pushSalesPage(root, "CheckoutPage.qml");
+    QObject *page = pushPage(root, QStringLiteral("checkout/CheckoutPage.qml"));
     return page ? page->findChild<QObject *>(QStringLiteral("checkoutModel")) : nullptr;
 }
 
@@ -530,7 +531,7 @@ QList<Screen> screens()
          [](AppRoot &root) {
              fillBasket(root);
              root.state()->cart().setAdjustments(10.0, 2.0, std::nullopt, 1.5);
-             pushSalesPage(root, "CheckoutPage.qml");
+             pushPage(root, QStringLiteral("checkout/CheckoutPage.qml"));
          }},
         {QStringLiteral("checkout-split-n"),
          [](AppRoot &root) {
@@ -689,10 +690,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("folder"),
                       QStringLiteral("screenshots")});
-    parser.addOption({QStringLiteral("locales"), QStringLiteral("Languages, comma-separated (en,fa unless given)."),
-                      QStringLiteral("codes")});
     parser.addOption({QStringLiteral("only"), QStringLiteral("Only screens whose name contains this."),
                       QStringLiteral("name")});
+    parser.addOption({QStringLiteral("locales"), QStringLiteral("The languages to render, separated by commas."),
+                      QStringLiteral("codes"), QStringLiteral("en,fa")});
     parser.process(app);
 
     const QDir out(parser.value(QStringLiteral("out")));
@@ -701,17 +702,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const QStringList locales = parser.value(QStringLiteral("locales")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QList<QSize> sizes{{480, 860}, {800, 600}, {1920, 1080}};
     int written = 0;
     for (const Screen &screen : screens()) {
         if (parser.isSet(QStringLiteral("only")) && !screen.name.contains(parser.value(QStringLiteral("only"))))
             continue;
-        const QStringList locales = parser.isSet(QStringLiteral("locales"))
-                                        ? parser.value(QStringLiteral("locales")).split(QLatin1Char(','))
-                                        : QStringList{QStringLiteral("en"), QStringLiteral("fa")};
-        for (const QString &localeName : locales) {
-            const QByteArray localeCode = localeName.toLatin1();
-            const char *locale = localeCode.constData();
+        for (const QString &locale : locales) {
             for (const QSize &size : sizes) {
                 // A fresh terminal for every picture: no state leaks from one screen to the next.
                 QTemporaryDir settingsDir;
@@ -723,7 +720,7 @@ int main(int argc, char *argv[])
                 root.config()->setAgentUrl(QString()); // no agent here: show it switched off
                 // The pictures' orders stay out of the user's own journal.
                 root.state()->setJournalFolder(settingsDir.filePath(QStringLiteral("journal")));
-                root.config()->setLocaleCode(QString::fromLatin1(locale));
+                root.config()->setLocaleCode(locale);
                 QQuickWindow *window = root.window();
                 // Each picture has its own size, whatever the first start would choose on this screen.
                 window->showNormal();
@@ -732,7 +729,7 @@ int main(int argc, char *argv[])
                 screen.open(root);
                 settle();
                 const QString file = out.filePath(QStringLiteral("%1-%2-%3x%4.png")
-                                                      .arg(screen.name, QString::fromLatin1(locale))
+                                                      .arg(screen.name, locale)
                                                       .arg(size.width())
                                                       .arg(size.height()));
                 if (!window->grabWindow().save(file)) {

@@ -273,45 +273,16 @@ Panel {
         color: Theme.divider
     }
 
-    Dialog {
+    ConfirmDialog {
         id: clearDialog
-
         objectName: "clearBasketDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(380, parent ? parent.width - 24 : 380)
-        modal: true
+        cancelName: "clearBasketCancel"
+        confirmName: "clearBasketConfirm"
+        maxWidth: 380
         title: Tr.t("Clear the basket?", Tr.revision)
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-        Label {
-            width: parent.width
-            wrapMode: Text.Wrap
-            text: Tr.t("Every line of the basket is removed.", Tr.revision)
-            color: Theme.textMedium
-        }
-
-        footer: DialogButtonBox {
-            alignment: Qt.AlignRight
-
-            Button {
-                objectName: "clearBasketCancel"
-                Accessible.onPressAction: clicked()
-                flat: true
-                text: Tr.t("Cancel", Tr.revision)
-                onClicked: clearDialog.close()
-            }
-            Button {
-                objectName: "clearBasketConfirm"
-                Accessible.onPressAction: clicked()
-                flat: true
-                Material.foreground: Theme.red
-                text: Tr.t("Clear Basket", Tr.revision)
-                onClicked: {
-                    panel.basket.clear()
-                    clearDialog.close()
-                }
-            }
-        }
+        text: Tr.t("Every line of the basket is removed.", Tr.revision)
+        confirmText: Tr.t("Clear Basket", Tr.revision)
+        destructive: true
+        onConfirmPressed: panel.basket.clear()
     }
 }

@@ -47,15 +47,6 @@ PageScaffold {
         ServerDialog {}
     }
 
-    component PanelTitle: Label {
-        width: parent ? parent.width : implicitWidth
-        color: Theme.textDark
-        font.pixelSize: 18
-        font.weight: Font.DemiBold
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignLeft
-    }
-
     ScrollView {
         id: scroll
         anchors.fill: parent
@@ -78,7 +69,7 @@ PageScaffold {
                     width: parent.width
                     spacing: 16
 
-                    PanelTitle { text: Tr.t("Server", Tr.revision) }
+                    SettingsPanelTitle { text: Tr.t("Server", Tr.revision) }
 
                     SettingsLine {
                         width: parent.width
@@ -117,105 +108,9 @@ PageScaffold {
                 }
             }
 
-            Panel {
-                objectName: "agentPanel"
+            SettingsAgentPanel {
                 width: body.width - body.leftPadding - body.rightPadding
-
-                Column {
-                    width: parent.width
-                    spacing: 14
-
-                    PanelTitle {
-                        objectName: "agentPanelTitle"
-                        text: settings.agentTitle
-                    }
-                    Label {
-                        width: parent.width
-                        text: Tr.t("Printing, card terminals, caller ID, scales and cash drawer go through the HALDOR agent: WinHaldorAgent on Windows, LinHaldorAgent on Linux, HaldorServer on Android (WebSocket, port 5000). Web and iOS can use an agent on the shop network.", Tr.revision)
-                        color: Theme.grey
-                        font.pixelSize: 13
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    SettingsField {
-                        width: parent.width
-                        label: Tr.t("Agent address", Tr.revision)
-                        // An address, the same in every language.
-                        hint: "ws://127.0.0.1:5000"
-                        text: settings.agentText
-                        fieldObjectName: "agentField"
-                        saveObjectName: "agentSave"
-                        onEdited: text => settings.agentText = text
-                        onSaved: settings.saveAgent()
-                    }
-                    RowLayout {
-                        width: parent.width
-                        spacing: 12
-
-                        StatusDot {
-                            objectName: "agentState"
-                            Layout.fillWidth: true
-                            color: settings.agentStateColor
-                            label: settings.agentStateLabel
-                        }
-                        OutlinedButton {
-                            objectName: "testPrint"
-                            iconName: "print"
-                            label: Tr.t("Test print", Tr.revision)
-                            enabled: settings.canTestPrint
-                            onClicked: settings.testPrint()
-                        }
-                    }
-                    Flow {
-                        objectName: "printerChips"
-                        width: parent.width
-                        visible: settings.printers.length > 0
-                        spacing: 8
-
-                        Repeater {
-                            model: settings.printers
-
-                            SettingsChip {
-                                required property int index
-                                required property string modelData
-
-                                objectName: "printerChip" + index
-                                iconName: "print"
-                                label: modelData
-                            }
-                        }
-                    }
-                    Flow {
-                        objectName: "deviceChips"
-                        width: parent.width
-                        visible: settings.devices.length > 0
-                        spacing: 8
-
-                        Repeater {
-                            model: settings.devices
-
-                            SettingsChip {
-                                required property int index
-                                required property string modelData
-
-                                objectName: "deviceChip" + index
-                                iconName: "point_of_sale"
-                                label: modelData
-                            }
-                        }
-                    }
-                    Label {
-                        objectName: "agentError"
-                        width: parent.width
-                        visible: text !== ""
-                        text: settings.agentError
-                        textFormat: Text.PlainText
-                        color: Theme.grey
-                        font.pixelSize: 12
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                }
+                settings: settings
             }
 
             Panel {
@@ -226,7 +121,7 @@ PageScaffold {
                     width: parent.width
                     spacing: 12
 
-                    PanelTitle { text: Tr.t("Language", Tr.revision) }
+                    SettingsPanelTitle { text: Tr.t("Language", Tr.revision) }
 
                     Flow {
                         width: parent.width
@@ -257,7 +152,7 @@ PageScaffold {
                     width: parent.width
                     spacing: 12
 
-                    PanelTitle { text: Tr.t("Brand", Tr.revision) }
+                    SettingsPanelTitle { text: Tr.t("Brand", Tr.revision) }
 
                     RowLayout {
                         width: parent.width

@@ -123,32 +123,36 @@ Page {
         QueuePage {}
     }
 
-    QueueQuestion {
+    ConfirmDialog {
         id: signOutQuestion
 
         function ask() {
-            message = shellModel.leaveQuestion(queueModel.leaveWarning())
+            text = shellModel.leaveQuestion(queueModel.leaveWarning())
             open()
         }
 
         objectName: "signOutQuestion"
+        maxWidth: 460
+        cancelText: Tr.t("Stay", Tr.revision)
         title: Tr.t("Sign out?", Tr.revision)
         confirmText: Tr.t("Sign out", Tr.revision)
         onConfirmed: shellModel.signOut()
     }
 
-    QueueQuestion {
+    ConfirmDialog {
         id: closeQuestion
 
         // Set once the operator confirmed: the window then closes without asking again.
         property bool leaving: false
 
         function ask() {
-            message = shellModel.leaveQuestion(queueModel.leaveWarning())
+            text = shellModel.leaveQuestion(queueModel.leaveWarning())
             open()
         }
 
         objectName: "closeQuestion"
+        maxWidth: 460
+        cancelText: Tr.t("Stay", Tr.revision)
         title: Tr.t("Close the terminal?", Tr.revision)
         confirmText: Tr.t("Close", Tr.revision)
         onConfirmed: {
@@ -178,15 +182,16 @@ Page {
         }
     }
 
-    QueueQuestion {
+    ConfirmDialog {
         id: paidPrompt
 
         function ask() {
-            message = queueModel.paidUnplacedPrompt()
+            text = queueModel.paidUnplacedPrompt()
             open()
         }
 
         objectName: "paidPrompt"
+        maxWidth: 460
         title: Tr.t("Paid orders not placed", Tr.revision)
         cancelText: Tr.t("Later", Tr.revision)
         confirmText: Tr.t("Open the queue", Tr.revision)

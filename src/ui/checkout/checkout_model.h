@@ -34,45 +34,55 @@ class CheckoutModel : public QObject
     Q_PROPERTY(Cart *cart READ cart WRITE setCart NOTIFY dependenciesChanged)
     Q_PROPERTY(AgentClient *agent READ agent WRITE setAgent NOTIFY dependenciesChanged)
     Q_PROPERTY(AppState *commands READ commands WRITE setCommands NOTIFY dependenciesChanged)
-    Q_PROPERTY(int method READ method WRITE setMethod NOTIFY changed)
-    Q_PROPERTY(double cashGiven READ cashGiven NOTIFY changed)
-    Q_PROPERTY(int parts READ parts NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
-    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
-    Q_PROPERTY(double due READ due NOTIFY changed)
-    Q_PROPERTY(QString dueText READ dueText NOTIFY changed)
-    Q_PROPERTY(QString cashText READ cashText NOTIFY changed)
-    Q_PROPERTY(QString changeText READ changeText NOTIFY changed)
-    Q_PROPERTY(QString perPersonLabel READ perPersonText NOTIFY changed)
-    Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
-    Q_PROPERTY(bool agentConnected READ agentConnected NOTIFY changed)
-    Q_PROPERTY(QString agentLine READ agentLine NOTIFY changed)
-    Q_PROPERTY(QColor agentColor READ agentColor NOTIFY changed)
-    Q_PROPERTY(bool awaitingManualCard READ awaitingManualCard NOTIFY changed)
-    Q_PROPERTY(bool cardApproved READ cardApproved NOTIFY changed)
-    Q_PROPERTY(QString cardApprovedText READ cardApprovedText NOTIFY changed)
+    // The method as QML reads it: the same values, in the same order, as the payment rules' own.
+    Q_PROPERTY(Method method READ method WRITE setMethod NOTIFY methodChanged)
+    // What the cash keys change: tapped over and over while the customer counts out notes.
+    Q_PROPERTY(double cashGiven READ cashGiven NOTIFY cashChanged)
+    Q_PROPERTY(QString cashText READ cashText NOTIFY cashChanged)
+    Q_PROPERTY(QString changeText READ changeText NOTIFY cashChanged)
+    // The basket's lines and sums: they change with the basket, or when its shares begin or end.
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY linesChanged)
     // Subtotal, discount, extra and tips before the total, as the basket shows them.
-    Q_PROPERTY(QVariantList sumRows READ sumRowList NOTIFY changed)
-    Q_PROPERTY(bool waitingForTerminal READ waitingForTerminal NOTIFY changed)
-    Q_PROPERTY(QString waitingText READ waitingText NOTIFY changed)
+    Q_PROPERTY(QVariantList sumRows READ sumRowList NOTIFY linesChanged)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY linesChanged)
+    // How the bill is divided and what is due of it now.
+    Q_PROPERTY(int parts READ parts NOTIFY billChanged)
+    Q_PROPERTY(bool canPay READ canPay NOTIFY billChanged)
+    Q_PROPERTY(double due READ due NOTIFY billChanged)
+    Q_PROPERTY(QString dueText READ dueText NOTIFY billChanged)
+    Q_PROPERTY(QString perPersonLabel READ perPersonText NOTIFY billChanged)
     // A divided bill is being collected share by share.
-    Q_PROPERTY(bool splitting READ splitting NOTIFY changed)
+    Q_PROPERTY(bool splitting READ splitting NOTIFY billChanged)
     // "Share 2 of 3" while a share is due; empty otherwise.
-    Q_PROPERTY(QString shareText READ shareText NOTIFY changed)
+    Q_PROPERTY(QString shareText READ shareText NOTIFY billChanged)
     // The shares taken so far: [{label: "Share 1 · Card", amount: "£15.00"}].
-    Q_PROPERTY(QVariantList collectedShares READ collectedShares NOTIFY changed)
+    Q_PROPERTY(QVariantList collectedShares READ collectedShares NOTIFY billChanged)
     // Some share was taken: the number of shares can no longer change.
-    Q_PROPERTY(bool sharesLocked READ sharesLocked NOTIFY changed)
+    Q_PROPERTY(bool sharesLocked READ sharesLocked NOTIFY billChanged)
+    // How a card is taken: through the local agent's terminal, or by hand.
+    Q_PROPERTY(bool agentConnected READ agentConnected NOTIFY agentChanged)
+    Q_PROPERTY(QString agentLine READ agentLine NOTIFY agentChanged)
+    Q_PROPERTY(QColor agentColor READ agentColor NOTIFY agentChanged)
+    // Where the payment under way stands.
+    Q_PROPERTY(bool busy READ busy NOTIFY progressChanged)
+    Q_PROPERTY(bool awaitingManualCard READ awaitingManualCard NOTIFY progressChanged)
+    Q_PROPERTY(bool cardApproved READ cardApproved NOTIFY progressChanged)
+    Q_PROPERTY(QString cardApprovedText READ cardApprovedText NOTIFY progressChanged)
+    Q_PROPERTY(bool waitingForTerminal READ waitingForTerminal NOTIFY progressChanged)
+    Q_PROPERTY(QString waitingText READ waitingText NOTIFY progressChanged)
     // The order is placed: the screen has nothing left to take, and shows no figures of a basket
     // that is already empty behind its confirmation.
-    Q_PROPERTY(bool finished READ finished NOTIFY changed)
+    Q_PROPERTY(bool finished READ finished NOTIFY progressChanged)
     // The placed order waits for its payment link: confirmed as unpaid, not with the paid look.
-    Q_PROPERTY(bool placedUnpaid READ placedUnpaid NOTIFY changed)
+    Q_PROPERTY(bool placedUnpaid READ placedUnpaid NOTIFY progressChanged)
     // "Split by item" may start: a basket to split, no share taken and no payment under way.
-    Q_PROPERTY(bool canSplitByItem READ canSplitByItem NOTIFY changed)
+    Q_PROPERTY(bool canSplitByItem READ canSplitByItem NOTIFY progressChanged)
 
 public:
+    // How the customer pays, as QML reads it (QML reads no lower-case enum keys).
+    enum class Method { Cash, Card, Link };
+    Q_ENUM(Method)
+
     explicit CheckoutModel(QObject *parent = nullptr);
 
     Cart *cart() const { return _cart; }
@@ -82,9 +92,9 @@ public:
     AppState *commands() const { return _commands; }
     void setCommands(AppState *commands);
 
-    int method() const { return static_cast<int>(_method); }
+    Method method() const { return static_cast<Method>(_method); }
     // While an approved card payment waits for its order, the method stays card.
-    void setMethod(int method);
+    void setMethod(Method method);
     double cashGiven() const { return _cashGiven; }
     int parts() const;
     bool busy() const { return _busy; }
@@ -150,7 +160,12 @@ public:
 
 Q_SIGNALS:
     void dependenciesChanged();
-    void changed();
+    void methodChanged();
+    void cashChanged();
+    void linesChanged();
+    void billChanged();
+    void agentChanged();
+    void progressChanged();
     // An error toast.
     void failed(const QString &message);
     // Ask the operator whether the stand-alone card machine took the payment.
@@ -163,6 +178,42 @@ Q_SIGNALS:
     void shareCollected(const QString &message);
 
 private:
+    // What changed, by the groups of properties that change together.
+    enum Change {
+        MethodChange = 1,
+        CashChange = 2,
+        LinesChange = 4,
+        BillChange = 8,
+        AgentChange = 16,
+        ProgressChange = 32,
+        // What a new basket, agent or session may have changed.
+        EveryChange = 63
+    };
+    // Tells of the groups changed, and of those derived from them: what is due follows the lines,
+    // the change and what may start follow what is due.
+    void _notify(int changes);
+
+    // One payment as "Pay" takes it: the bill it pays (whole, or the share due of a divided one).
+    struct Charge
+    {
+        // The divided bill being collected, or none for the whole bill.
+        const ShareCollection *shares = nullptr;
+        double total = 0;
+        double due = 0;
+        // The index of the share being paid; -1 for the whole bill.
+        int share = -1;
+    };
+    void _setBusy();
+    // A payment already taken whose order is missing: only the order is placed. False when none.
+    bool _placeTakenPayment();
+    // The bill this payment pays, dividing it into shares first when it is to be divided; nothing
+    // when the payment stops here (refused, or its shares were all in and the order is placed).
+    std::optional<Charge> _chargeFor(PayMethod method);
+    // Cash or a link: no terminal to wait for.
+    void _takeWithoutCard(PayMethod method, const Charge &charge, double change);
+    void _takeByAgent(const Charge &charge);
+    void _askManualCard(const Charge &charge);
+
     // The steps after the operator's go-ahead. They run on when the screen closes meanwhile (an
     // approved payment still gets its order); only what they show needs the model.
     static QCoro::Task<void> _payByAgent(QPointer<CheckoutModel> self, QPointer<AgentClient> agent,

@@ -1,6 +1,6 @@
 #include "checkout_model.h"
 
-#include "sales_logic.h"
+#include "ui/sales/sales_logic.h"
 
 #include "l10n/strings.h"
 #include "state/app_state.h"
@@ -11,9 +11,34 @@
 #include <QDateTime>
 #include <QVariantMap>
 
+// QML's names for the methods stand for the payment rules' own, value for value.
+static_assert(static_cast<int>(CheckoutModel::Method::Cash) == static_cast<int>(PayMethod::cash) &&
+              static_cast<int>(CheckoutModel::Method::Card) == static_cast<int>(PayMethod::card) &&
+              static_cast<int>(CheckoutModel::Method::Link) == static_cast<int>(PayMethod::link));
+
 CheckoutModel::CheckoutModel(QObject *parent)
     : QObject(parent)
 {}
+
+void CheckoutModel::_notify(int changes)
+{
+    if (changes & LinesChange)
+        changes |= BillChange;
+    if (changes & BillChange)
+        changes |= CashChange | ProgressChange;
+    if (changes & MethodChange)
+        Q_EMIT methodChanged();
+    if (changes & LinesChange)
+        Q_EMIT linesChanged();
+    if (changes & BillChange)
+        Q_EMIT billChanged();
+    if (changes & CashChange)
+        Q_EMIT cashChanged();
+    if (changes & AgentChange)
+        Q_EMIT agentChanged();
+    if (changes & ProgressChange)
+        Q_EMIT progressChanged();
+}
 
 void CheckoutModel::setCart(Cart *cart)
 {
@@ -22,9 +47,9 @@ void CheckoutModel::setCart(Cart *cart)
     disconnect(_cartConnection);
     _cart = cart;
     if (cart)
-        _cartConnection = connect(cart, &Cart::changed, this, &CheckoutModel::changed);
+        _cartConnection = connect(cart, &Cart::changed, this, [this] { _notify(LinesChange); });
     Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _notify(EveryChange);
 }
 
 void CheckoutModel::setAgent(AgentClient *agent)
@@ -34,9 +59,9 @@ void CheckoutModel::setAgent(AgentClient *agent)
     disconnect(_agentConnection);
     _agent = agent;
     if (agent)
-        _agentConnection = connect(agent, &AgentClient::changed, this, &CheckoutModel::changed);
+        _agentConnection = connect(agent, &AgentClient::changed, this, [this] { _notify(AgentChange); });
     Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _notify(EveryChange);
 }
 
 void CheckoutModel::setCommands(AppState *commands)
@@ -47,20 +72,21 @@ void CheckoutModel::setCommands(AppState *commands)
     disconnect(_renewalConnection);
     _commands = commands;
     if (commands) {
-        _sharesConnection = connect(commands, &AppState::sharesChanged, this, &CheckoutModel::changed);
+        _sharesConnection = connect(commands, &AppState::sharesChanged, this, [this] { _notify(LinesChange); });
         _renewalConnection = connect(commands, &AppState::sessionRenewed, this, &CheckoutModel::_retryAfterRenewal);
     }
     Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _notify(EveryChange);
 }
 
-void CheckoutModel::setMethod(int method)
+void CheckoutModel::setMethod(Method method)
 {
-    const auto value = static_cast<PayMethod>(method);
-    if (method < 0 || method > static_cast<int>(PayMethod::link) || value == _method || cardApproved())
+    const int index = static_cast<int>(method);
+    const auto value = static_cast<PayMethod>(index);
+    if (index < 0 || index > static_cast<int>(PayMethod::link) || value == _method || cardApproved())
         return;
     _method = value;
-    Q_EMIT changed();
+    _notify(MethodChange);
 }
 
 bool CheckoutModel::canPay() const
@@ -151,7 +177,7 @@ bool CheckoutModel::startSplitByItem(ItemSplitModel *split)
     _parts = 1;
     _cashGiven = 0;
     _commands->startShares(*amounts);
-    Q_EMIT changed();
+    _notify(LinesChange);
     return true;
 }
 
@@ -243,13 +269,13 @@ QString CheckoutModel::waitingText() const
 void CheckoutModel::addCash(double amount)
 {
     _cashGiven += amount;
-    Q_EMIT changed();
+    _notify(CashChange);
 }
 
 void CheckoutModel::exact()
 {
     _cashGiven = due();
-    Q_EMIT changed();
+    _notify(CashChange);
 }
 
 void CheckoutModel::divide(int parts)
@@ -261,7 +287,7 @@ void CheckoutModel::divide(int parts)
     if (_commands)
         _commands->dropShares();
     _parts = parts;
-    Q_EMIT changed();
+    _notify(BillChange);
 }
 
 void CheckoutModel::divideByText(const QString &text)
@@ -278,7 +304,7 @@ void CheckoutModel::clearAmounts()
             _commands->dropShares();
         _parts = 1;
     }
-    Q_EMIT changed();
+    _notify(BillChange);
 }
 
 void CheckoutModel::pay()
@@ -287,78 +313,105 @@ void CheckoutModel::pay()
         return;
     // The operator's own tap supersedes a placement waiting for the session.
     _placement = nullptr;
-
-    if (_approvedAmount) {
-        // The card was charged already; only the order is missing.
-        _busy = true;
-        Q_EMIT changed();
-        _place(true, paymentText(PayMethod::card), 0.0, _approvalEntry);
+    if (_placeTakenPayment())
+        return;
+    // The method, the shares and the amounts are those of the moment "Pay" was tapped.
+    const PayMethod method = _method;
+    const std::optional<Charge> charge = _chargeFor(method);
+    if (!charge)
+        return;
+    if (isCashShort(method, _cashGiven, charge->due)) {
+        Q_EMIT failed(cashShortMessage(_cashGiven, charge->due));
         return;
     }
+    const double change = changeDue(method, _cashGiven, charge->due);
+    _setBusy();
+    if (method != PayMethod::card)
+        _takeWithoutCard(method, *charge, change);
+    else if (agentConnected())
+        _takeByAgent(*charge);
+    else
+        _askManualCard(*charge);
+}
 
-    const PayMethod method = _method;
+void CheckoutModel::_setBusy()
+{
+    _busy = true;
+    _notify(ProgressChange);
+}
+
+bool CheckoutModel::_placeTakenPayment()
+{
+    if (_approvedAmount) {
+        // The card was charged already; only the order is missing.
+        _setBusy();
+        _place(true, paymentText(PayMethod::card), 0.0, _approvalEntry);
+        return true;
+    }
     const ShareCollection *shares = split();
     if (shares && shares->complete()) {
         // Every share is in; only the order is missing.
-        _busy = true;
-        Q_EMIT changed();
+        _setBusy();
         _placeShares(0.0);
-        return;
+        return true;
     }
+    return false;
+}
+
+std::optional<CheckoutModel::Charge> CheckoutModel::_chargeFor(PayMethod method)
+{
+    const ShareCollection *shares = split();
     if (method == PayMethod::link && shares && !shares->collected.isEmpty()) {
         // A link places the order unpaid: it cannot follow shares that were taken.
         Q_EMIT failed(Strings::t(QStringLiteral("Pay by link cannot be used once shares are collected")));
-        return;
+        return std::nullopt;
     }
     if (method == PayMethod::link) {
         _commands->dropShares();
         shares = nullptr;
     } else if (!shares && _parts > 1) {
         shares = &_commands->startShares(shareAmounts(_cart->total(), _parts));
-        Q_EMIT changed();
+        _notify(BillChange);
         if (shares->complete()) {
-            _busy = true;
-            Q_EMIT changed();
+            _setBusy();
             _placeShares(0.0);
-            return;
+            return std::nullopt;
         }
     }
+    if (!shares)
+        return Charge{nullptr, _cart->total(), amountDue(_cart->total(), _parts), -1};
+    return Charge{shares, shares->snapshot.draft.total, shares->amounts.at(shares->next), shares->next};
+}
 
-    const double total = shares ? shares->snapshot.draft.total : _cart->total();
-    const double due = shares ? shares->amounts.at(shares->next) : amountDue(total, _parts);
-    const int share = shares ? shares->next : -1;
-    if (isCashShort(method, _cashGiven, due)) {
-        Q_EMIT failed(cashShortMessage(_cashGiven, due));
+void CheckoutModel::_takeWithoutCard(PayMethod method, const Charge &charge, double change)
+{
+    if (charge.shares) {
+        _commands->collectShare(PaymentShare{paymentText(method), charge.due}, std::nullopt);
+        _afterShare(charge.share, change);
         return;
     }
-    const double change = changeDue(method, _cashGiven, due);
+    _place(placesPaid(method), paymentText(method), change);
+}
 
-    _busy = true;
-    Q_EMIT changed();
-    if (method != PayMethod::card) {
-        if (shares) {
-            _commands->collectShare(PaymentShare{paymentText(method), due}, std::nullopt);
-            _afterShare(share, change);
-            return;
-        }
-        _place(placesPaid(method), paymentText(method), change);
-        return;
-    }
-    if (agentConnected()) {
-        // The payment pays for the basket as it is now; what happens to the basket meanwhile does
-        // not change the order its approval places.
-        const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
-        BasketSnapshot snapshot = shares ? shares->snapshot : _commands->snapshotBasket(true, paymentText(PayMethod::card));
-        _commands->holdCardPayment(id, due, snapshot, share);
-        _waitingId = id;
-        _waitingAmount = due;
-        Q_EMIT changed();
-        _payByAgent(this, _agent, _commands, id, due, std::move(snapshot), share);
-        return;
-    }
+void CheckoutModel::_takeByAgent(const Charge &charge)
+{
+    // The payment pays for the basket as it is now; what happens to the basket meanwhile does not
+    // change the order its approval places.
+    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    BasketSnapshot snapshot =
+        charge.shares ? charge.shares->snapshot : _commands->snapshotBasket(true, paymentText(PayMethod::card));
+    _commands->holdCardPayment(id, charge.due, snapshot, charge.share);
+    _waitingId = id;
+    _waitingAmount = charge.due;
+    _notify(ProgressChange);
+    _payByAgent(this, _agent, _commands, id, charge.due, std::move(snapshot), charge.share);
+}
+
+void CheckoutModel::_askManualCard(const Charge &charge)
+{
     // By hand: the amount asked for is the share being collected, or the whole bill.
-    _manual = shares ? due : total;
-    Q_EMIT changed();
+    _manual = charge.shares ? charge.due : charge.total;
+    _notify(ProgressChange);
     Q_EMIT manualCardRequested(manualCardQuestion(*_manual));
 }
 
@@ -370,7 +423,7 @@ void CheckoutModel::answerManualCard(bool paid)
     _manual.reset();
     if (!paid) {
         _busy = false;
-        Q_EMIT changed();
+        _notify(ProgressChange);
         return;
     }
     const ShareCollection *shares = split();
@@ -475,7 +528,7 @@ void CheckoutModel::_onCardApproved(double amount, std::optional<qint64> approva
 {
     _approvedAmount = amount;
     _approvalEntry = approval;
-    Q_EMIT changed();
+    _notify(ProgressChange);
 }
 
 void CheckoutModel::cancelPayment()
@@ -490,19 +543,20 @@ void CheckoutModel::_onTerminalAnswered()
 {
     _waitingId.clear();
     _waitingAmount = 0;
-    Q_EMIT changed();
+    _notify(ProgressChange);
 }
 
 void CheckoutModel::_afterShare(int share, double change)
 {
     _cashGiven = 0;
+    _notify(CashChange);
     const ShareCollection *shares = split();
     if (shares && shares->complete()) {
         _placeShares(change);
         return;
     }
     _busy = false;
-    Q_EMIT changed();
+    _notify(ProgressChange);
     QString message = Strings::t(QStringLiteral("Share %1 of %2 collected")).arg(share + 1).arg(parts());
     if (change > 0)
         message += QStringLiteral(". ") + Strings::t(QStringLiteral("Change")) + QStringLiteral(": ") + amountInText(change);
@@ -530,7 +584,7 @@ void CheckoutModel::_onPlaced(const QString &number, double change)
     _busy = false;
     _finished = true;
     _placedUnpaid = !_placingPaid;
-    Q_EMIT changed();
+    _notify(ProgressChange);
     Q_EMIT placed(number, change, money(change), JournalEntry::isLocalReference(number));
 }
 
@@ -539,7 +593,7 @@ void CheckoutModel::_onFailed(const QString &message)
     if (!_commands || !_commands->sessionExpired())
         _placement = nullptr;
     _busy = false;
-    Q_EMIT changed();
+    _notify(ProgressChange);
     Q_EMIT failed(message);
 }
 
@@ -554,7 +608,6 @@ void CheckoutModel::_retryAfterRenewal()
     if (!_placement || _busy)
         return;
     const std::function<void()> placement = std::exchange(_placement, nullptr);
-    _busy = true;
-    Q_EMIT changed();
+    _setBusy();
     placement();
 }
