@@ -62,6 +62,8 @@ private Q_SLOTS:
         const QString fatal = QStringLiteral("abort (SIGABRT)");
 #endif
         QTest::addRow("invalid memory access") << "segv" << invalidAccess << "About to fail";
+        QTest::addRow("invalid memory access on a second thread")
+            << "thread-segv" << invalidAccess << "About to fail";
         QTest::addRow("abort") << "abort" << "abort (SIGABRT)" << "About to fail";
         QTest::addRow("uncaught exception") << "exception" << "uncaught exception: the till drawer jammed"
                                             << "About to fail";
@@ -115,6 +117,7 @@ private Q_SLOTS:
         // every minidump).
         QFile dump(announced.first().chopped(4) + QLatin1String(CrashReport::dumpSuffix));
         QVERIFY2(dump.open(QIODevice::ReadOnly), qPrintable(dump.fileName()));
+        QVERIFY2(dump.size() > 4, qPrintable(QString::number(dump.size())));
         QCOMPARE(dump.read(4), QByteArray("MDMP"));
 #endif
         QVERIFY(CrashReport::takeNewReports(folder).isEmpty());
