@@ -3,11 +3,14 @@
 #include "config/app_paths.h"
 #include "domain/models.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QHash>
+#include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -162,6 +165,41 @@ OrderJournal::OrderJournal(QObject *parent)
     , _clock([] { return QDateTime::currentDateTimeUtc(); })
 {}
 
+namespace {
+
+// The journal locks this process holds. A lock file that names this process but is not among them
+// was left by an earlier run that ended without removing it (a crash, a power cut) and whose
+// process id the system has since given to this one: Windows reuses ids soon, and Wine starts
+// every program with the same few. QLockFile takes such a file for a live holder, and the session
+// would then keep its orders in memory only.
+QHash<const QLockFile *, QString> &heldLocks()
+{
+    static QHash<const QLockFile *, QString> held;
+    return held;
+}
+
+bool leftByAnEarlierRunOfThisProcessId(QLockFile &lock, const QString &lockPath)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return false;
+    return pid == QCoreApplication::applicationPid() &&
+           // Windows writes the computer's name in capitals into a lock file.
+           (host.isEmpty() || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0) &&
+           !heldLocks().values().contains(lockPath);
+}
+
+void release(std::unique_ptr<QLockFile> &lock)
+{
+    if (lock)
+        heldLocks().remove(lock.get());
+    lock.reset();
+}
+
+} // namespace
+
 OrderJournal::~OrderJournal()
 {
     close();
@@ -265,9 +303,15 @@ void OrderJournal::open(const QString &folder, const QString &fileName)
         _notice = {folderNotWritable, {QDir::toNativeSeparators(folder)}, {}};
     } else {
         // One terminal per journal: two copies resending the same queued orders would send them twice.
-        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        const QString lockPath = path + QStringLiteral(".lock");
+        auto lock = std::make_unique<QLockFile>(lockPath);
         lock->setStaleLockTime(0); // held for the whole session; stale only when its process is gone
-        if (!lock->tryLock(0)) {
+        bool locked = lock->tryLock(0);
+        if (!locked && lock->error() == QLockFile::LockFailedError && leftByAnEarlierRunOfThisProcessId(*lock, lockPath))
+            locked = lock->removeStaleLockFile() && lock->tryLock(0);
+        if (locked)
+            heldLocks().insert(lock.get(), lockPath);
+        if (!locked) {
             _notice = {lock->error() == QLockFile::LockFailedError ? inUse : notLockable,
                        {QDir::toNativeSeparators(path)},
                        {}};
@@ -318,7 +362,7 @@ void OrderJournal::open(const QString &folder, const QString &fileName)
     }
 
     if (!isOpen()) {
-        _lock.reset();
+        release(_lock);
         _durable = false;
         _path.clear();
         if (const std::optional<QString> memory = _tryOpen(memoryPath))
@@ -473,7 +517,7 @@ void OrderJournal::close()
 {
     const bool wasOpen = isOpen();
     _closeDatabase();
-    _lock.reset();
+    release(_lock);
     _path.clear();
     _durable = false;
     _pending = JournalPending();

@@ -430,6 +430,35 @@ private Q_SLOTS:
         QCOMPARE(journal.waitingCount(), 1);
     }
 
+    // A lock left by a run that ended without removing it (a crash, a power cut) whose process id the
+    // system has given to this run: the journal is this run's, not another copy's.
+    void lockLeftUnderThisProcessIdIsTakenOver()
+    {
+        QTemporaryDir dir;
+        {
+            OrderJournal first;
+            first.open(dir.path(), fileName);
+            first.add(EntryState::queued, fullDraft(), Json(), Json(), cash());
+        }
+        {
+            // A lock file naming this process, held by nobody.
+            QLockFile earlier(dir.filePath(s("earlier.lock")));
+            QVERIFY(earlier.tryLock(0));
+            QVERIFY(QFile::copy(dir.filePath(s("earlier.lock")), dir.filePath(fileName) + s(".lock")));
+        }
+
+        OrderJournal journal;
+        journal.open(dir.path(), fileName);
+        QVERIFY2(journal.problem().isEmpty(), qPrintable(journal.problem()));
+        QVERIFY(journal.durable());
+        QCOMPARE(journal.waitingCount(), 1);
+
+        // While this run holds it, a second opening in the same run is still refused.
+        OrderJournal second;
+        second.open(dir.path(), fileName);
+        QVERIFY(!second.durable());
+    }
+
     // Every problem the journal can report reaches the operator in their language, whatever
     // fills its places.
     void everyProblemTextIsTranslated_data()
