@@ -1,6 +1,21 @@
 #include "money.h"
 
+#include <cmath>
+
 namespace Money {
+
+namespace {
+
+// Whole pennies are exact in a double up to 2^53; beyond that (only a damaged catalogue or answer
+// gets there) an amount is written as it came, rather than overflowing the count of pennies.
+constexpr double exactPennies = 9007199254740992.0;
+
+bool countable(double pennies)
+{
+    return std::isfinite(pennies) && std::abs(pennies) < exactPennies;
+}
+
+} // namespace
 
 qint64 penniesOf(double amount)
 {
@@ -16,12 +31,13 @@ double poundsOf(qint64 pennies)
 
 double written(double amount)
 {
-    return poundsOf(penniesOf(amount));
+    return countable(amount * 100.0) ? poundsOf(penniesOf(amount)) : amount;
 }
 
 double lineAmount(double unitPrice, int qty)
 {
-    return poundsOf(penniesOf(unitPrice) * qty);
+    const double pennies = std::round(unitPrice * 100.0) * qty;
+    return countable(pennies) ? poundsOf(penniesOf(unitPrice) * qty) : unitPrice * qty;
 }
 
 } // namespace Money
