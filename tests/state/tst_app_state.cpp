@@ -1,6 +1,7 @@
 #include "data/demo_data.h"
 #include "l10n/strings.h"
 #include "state/app_state.h"
+#include "grill_store.h"
 #include "support/fake_agent.h"
 #include "support/fake_back_office.h"
 #include "support/test_support.h"
@@ -14,74 +15,10 @@
 #include <QTest>
 
 using namespace testsupport;
+using namespace grillstore;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-const QString lookupPath = QStringLiteral("api/services/app/Account/IsTenantAvailable");
-const QString loginPath = QStringLiteral("api/TokenAuth/Authenticate");
-const QString sessionPath = QStringLiteral("api/services/app/Session/GetCurrentLoginInformations");
-const QString logoutPath = QStringLiteral("api/TokenAuth/LogOut");
-const QString catalogPath = QStringLiteral("api/services/app/Olvento/GetCatalog");
-const QString ordersPath = QStringLiteral("api/services/app/Olvento/GetOrders");
-const QString floorPlanPath = QStringLiteral("api/services/app/Olvento/GetFloorPlan");
-const QString createOrderPath = QStringLiteral("api/services/app/Olvento/CreateOrder");
-const QString setStatusPath = QStringLiteral("api/services/app/Olvento/SetOrderStatus");
-
-Json fixture(const char *name)
-{
-    return Json::parse(readTestData(QString::fromLatin1(name)).toStdString());
-}
-
-// One order as the back office lists it.
-Json serverOrder(const std::string &id, int number)
-{
-    return {{"id", id},         {"receiptNumber", number}, {"source", "Local"}, {"type", 3},
-            {"total", 9.5},     {"statusName", "ACCEPTED"}, {"paymentMethodTitle", "Cash"},
-            {"transactionTime", "2026-12-15T12:00:00.000Z"}};
-}
-
-Json orderPage(const std::vector<Json> &orders)
-{
-    Json items = Json::array();
-    for (const Json &order : orders)
-        items.push_back(order);
-    return {{"totalCount", orders.size()}, {"items", items}};
-}
-
-// A store's back office that remembers the orders it was sent.
-struct Store
-{
-    FakeBackOffice server;
-    std::vector<Json> orders{serverOrder("o-1", 1001)};
-    int nextNumber = 2001;
-
-    Store()
-    {
-        server.on("POST", lookupPath, FakeReply::envelope({{"state", 1}, {"tenantId", 7}}));
-        server.on("POST", loginPath,
-                  FakeReply::envelope({{"accessToken", "secret-token"}, {"userId", 3}, {"expireInSeconds", 600}}));
-        server.on("GET", sessionPath,
-                  FakeReply::envelope({{"user", {{"name", "Sam"}, {"surname", "Baker"}}},
-                                       {"tenant", {{"name", "Harbour Grill"}}}}));
-        server.on("GET", logoutPath, FakeReply::envelope(nullptr));
-        server.on("GET", catalogPath, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
-        server.on("GET", floorPlanPath, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
-        server.on("GET", ordersPath, [this](const RecordedRequest &) { return FakeReply::envelope(orderPage(orders)); });
-        acceptOrders();
-        server.on("POST", setStatusPath, FakeReply::envelope(nullptr));
-    }
-
-    void acceptOrders()
-    {
-        server.on("POST", createOrderPath, [this](const RecordedRequest &) {
-            const int number = nextNumber++;
-            const std::string id = "o-" + std::to_string(number);
-            orders.insert(orders.begin(), serverOrder(id, number));
-            return FakeReply::envelope({{"id", id}, {"number", number}});
-        });
-    }
-};
 
 // Settings in a temporary folder, pointing at a store's back office and a local agent.
 struct StateFixture
@@ -95,14 +32,7 @@ struct StateFixture
     explicit StateFixture(bool withAgent = true)
     {
         agent.listen();
-        Brand brand;
-        brand.id = QStringLiteral("olvento");
-        brand.displayName = QStringLiteral("Olvento POS");
-        brand.defaultApiBaseUrl = QStringLiteral("https://backoffice.invalid");
-        brand.defaultTenancyName = QStringLiteral("olvento-demo");
-        config = AppConfig::open(brand, dir.filePath(QStringLiteral("settings.ini")));
-        config->setApiBaseUrl(store.server.baseUrl());
-        config->setAgentUrl(withAgent ? agent.url() : QString());
+        config = grillConfig(dir, store.server.baseUrl(), withAgent ? agent.url() : QString());
         state = std::make_unique<AppState>(*config);
         state->setJournalFolder(dir.filePath(QStringLiteral("journal")));
         state->api().setTimeout(std::chrono::seconds(5));
@@ -275,85 +205,6 @@ private Q_SLOTS:
         QVERIFY(f.store.server.requests().isEmpty());
     }
 
-    void ticketRecordKeepsKeyOrderAndTypes()
-    {
-        OrderDraft draft;
-        draft.service = ServiceType::dineIn;
-        draft.tableName = QStringLiteral("T4");
-        draft.customerName = QStringLiteral("Ana");
-        draft.subtotal = 12.0;
-        draft.discount = 1.5;
-        draft.extraCharge = 1.0;
-        draft.tips = 0.5;
-        draft.total = 12.0;
-        draft.paymentMethod = QStringLiteral("Card+Cash");
-        draft.paid = true;
-        OrderDraftLine line;
-        line.name = QStringLiteral("Margherita");
-        line.qty = 2;
-        line.unitPrice = 6.0;
-        line.size = QStringLiteral("Large");
-        line.added = QStringList{QStringLiteral("Mushrooms")};
-        draft.lines.append(line);
-        // The receipt's sums and payment come after the keys kitchen layouts read, which keep their
-        // order; the time is the order's, in UTC, whatever zone it was given in.
-        const QDateTime taken(QDate(2026, 12, 31), QTime(22, 40, 5), QTimeZone(3600));
-        QCOMPARE(QString::fromStdString(AppState::ticketRecord(QStringLiteral("77"), draft, taken).dump()),
-                 QStringLiteral("{\"orderNumber\":\"77\",\"service\":\"Dine-in\",\"table\":\"T4\",\"customer\":\"Ana\","
-                                "\"phone\":\"\",\"address\":\"\",\"note\":\"\",\"total\":12.0,\"lines\":[{\"qty\":2,"
-                                "\"name\":\"Margherita\",\"size\":\"Large\",\"modifiers\":\"+Mushrooms\",\"total\":12.0}],"
-                                "\"subtotal\":12.0,\"discount\":1.5,\"extraCharge\":1.0,\"tips\":0.5,"
-                                "\"paymentMethod\":\"Card+Cash\",\"paid\":true,\"time\":\"2026-12-31T21:40:05Z\"}"));
-        draft.tableName.reset();
-        QVERIFY(AppState::ticketRecord(QStringLiteral("77"), draft, taken).dump().find("\"table\":null") != std::string::npos);
-    }
-
-    // The ticket and the receipt carry money to the penny: sums and products of prices that are
-    // not exact doubles are written as the screens show them, and a whole amount keeps its ".0".
-    void ticketAmountsAreWrittenToThePenny_data()
-    {
-        QTest::addColumn<QList<double>>("prices");
-        QTest::addColumn<QList<int>>("quantities");
-        QTest::addColumn<QStringList>("lineTotals");
-        QTest::addColumn<QString>("subtotal");
-        QTest::addRow("3 x 3.20") << QList<double>{3.20} << QList<int>{3} << QStringList{QStringLiteral("9.6")} << "9.6";
-        QTest::addRow("0.1 + 0.2") << QList<double>{0.10, 0.20} << QList<int>{1, 1} << QStringList{QStringLiteral("0.1"), QStringLiteral("0.2")}
-                                   << "0.3";
-        QTest::addRow("7 x 1.15") << QList<double>{1.15} << QList<int>{7} << QStringList{QStringLiteral("8.05")} << "8.05";
-        QTest::addRow("whole pounds") << QList<double>{6.0} << QList<int>{2} << QStringList{QStringLiteral("12.0")} << "12.0";
-    }
-
-    void ticketAmountsAreWrittenToThePenny()
-    {
-        QFETCH(QList<double>, prices);
-        QFETCH(QList<int>, quantities);
-        QFETCH(QStringList, lineTotals);
-        QFETCH(QString, subtotal);
-        OrderDraft draft;
-        draft.paymentMethod = QStringLiteral("Cash");
-        draft.paid = true;
-        // The draft's subtotal is the basket's: the plain sum of price x quantity over the lines.
-        for (int i = 0; i < prices.size(); ++i) {
-            OrderDraftLine line;
-            line.name = QStringLiteral("Item %1").arg(i);
-            line.unitPrice = prices.at(i);
-            line.qty = quantities.at(i);
-            draft.lines.append(line);
-            draft.subtotal += line.unitPrice * line.qty;
-        }
-        draft.total = subtotal.toDouble();
-        draft.shares = {PaymentShare{QStringLiteral("Cash"), draft.subtotal}};
-        const QString text = QString::fromStdString(AppState::ticketRecord(QStringLiteral("9"), draft, {}).dump());
-        for (int i = 0; i < lineTotals.size(); ++i) {
-            const QString line = QStringLiteral("\"name\":\"Item %1\",\"size\":\"\",\"modifiers\":\"\",\"total\":%2}")
-                                     .arg(i)
-                                     .arg(lineTotals.at(i));
-            QVERIFY2(text.contains(line), qPrintable(text));
-        }
-        QVERIFY2(text.contains(QStringLiteral("\"subtotal\":") + subtotal + QLatin1Char(',')), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("\"amount\":") + subtotal + QLatin1Char('}')), qPrintable(text));
-    }
-
     void signedInSessionEndToEnd()
     {
         StateFixture f;
@@ -396,51 +247,6 @@ private Q_SLOTS:
         QCOMPARE(f.store.server.requestsTo(logoutPath).size(), 1);
     }
 
-    void failedSessionLookupStillSignsIn()
-    {
-        StateFixture f(false);
-        f.store.server.on("GET", sessionPath, FakeReply::html(500));
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral(" sam "), QStringLiteral("pw"))).ok());
-        QCOMPARE(f.state->mode(), SessionMode::haldor);
-        QCOMPARE(f.state->operatorName(), QStringLiteral(" sam "));
-        QCOMPARE(f.state->storeName(), QStringLiteral("harbour"));
-    }
-
-    void failedLoginStaysSignedOutButKeepsOrganisation()
-    {
-        StateFixture f(false);
-        f.store.server.on("POST", lookupPath, FakeReply::envelope({{"state", 3}}));
-        const auto outcome = await(f.state->signIn(QStringLiteral(" nowhere "), QStringLiteral("sam"), QStringLiteral("pw")));
-        QCOMPARE(outcome.errorText(), QStringLiteral("Organisation \" nowhere \" was not found."));
-        QCOMPARE(f.state->mode(), SessionMode::signedOut);
-        QCOMPARE(f.config->tenancyName(), QStringLiteral("nowhere"));
-        QVERIFY(f.store.server.requestsTo(catalogPath).isEmpty());
-    }
-
-    void failingLoadKeepsPreviousData()
-    {
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        const int categories = static_cast<int>(f.state->catalog().categories.size());
-        const int tables = static_cast<int>(f.state->tables().size());
-        f.store.orders.insert(f.store.orders.begin(), serverOrder("o-9", 1009));
-        f.store.server.on("GET", floorPlanPath, FakeReply::envelopeError(500, QStringLiteral("Floor plan unavailable")));
-
-        QVERIFY(await(f.state->refreshAll()).ok());
-        QCOMPARE(f.state->error(), std::optional<QString>(QStringLiteral("Floor plan unavailable")));
-        QVERIFY(!f.state->busy());
-        // None of the three results is applied, not even the orders that did load.
-        QCOMPARE(f.state->orders().size(), 1);
-        QCOMPARE(f.state->catalog().categories.size(), categories);
-        QCOMPARE(f.state->tables().size(), tables);
-
-        // A later successful refresh clears the error.
-        f.store.server.on("GET", floorPlanPath, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
-        QVERIFY(await(f.state->refreshAll()).ok());
-        QVERIFY(!f.state->hasError());
-        QCOMPARE(f.state->orders().size(), 2);
-    }
-
     void failingSubmissionPrintsNothingAndKeepsBasket()
     {
         StateFixture f;
@@ -464,29 +270,6 @@ private Q_SLOTS:
         f.store.acceptOrders();
         QVERIFY(await(f.state->placeOrder(true, QStringLiteral("Card"))).ok());
         QVERIFY(!f.state->hasError());
-    }
-
-    // Only a failure on the server's side turns the dot red: a refusal of what was sent shows the
-    // server is up.
-    void serverDotFollowsStatusChanges_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("red");
-        QTest::addRow("server error") << 500 << true;
-        QTest::addRow("session expired") << 401 << true;
-        QTest::addRow("refused as invalid") << 400 << false;
-    }
-
-    void serverDotFollowsStatusChanges()
-    {
-        QFETCH(int, status);
-        QFETCH(bool, red);
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        QVERIFY(!f.state->orders().isEmpty());
-        f.store.server.on("POST", setStatusPath, FakeReply::envelopeError(status, QStringLiteral("Not now")));
-        QVERIFY(!await(f.state->setOrderStatus(f.state->orders().first(), OrderStatus::complete)).ok());
-        QCOMPARE(f.state->hasError(), red);
     }
 
     // The back office takes the session back in the middle of a sale: nothing of the session is
@@ -539,24 +322,6 @@ private Q_SLOTS:
         QVERIFY(f.state->cart().isEmpty());
     }
 
-    // A demo session has no server to expire it, and signing out forgets an expiry.
-    void expiryEndsWithTheSession()
-    {
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        f.store.server.on("GET", ordersPath, FakeReply::envelopeError(401, QStringLiteral("Not signed in")));
-        QVERIFY(await(f.state->refreshOrders()).ok());
-        QVERIFY(f.state->sessionExpired());
-        QVERIFY(await(f.state->signOut()).ok());
-        QVERIFY(!f.state->sessionExpired());
-        QVERIFY(f.state->signedInUser().isEmpty());
-        QVERIFY(await(f.state->startDemo()).ok());
-        // Nothing to renew: no sign-in goes out.
-        QVERIFY(await(f.state->renewSession(QStringLiteral("pw"))).ok());
-        QVERIFY(!f.state->sessionExpired());
-        QCOMPARE(f.store.server.requestsTo(loginPath).size(), 1);
-    }
-
     void withoutAgentNothingIsPrintedButOrderCompletes()
     {
         StateFixture f(false);
@@ -606,96 +371,6 @@ private Q_SLOTS:
         QCOMPARE(f.state->orders().first().number, QStringLiteral("2001"));
         QVERIFY(!f.state->busy());
         QVERIFY(!f.state->hasError());
-    }
-
-    void busyUntilLastRefreshEnds()
-    {
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        f.store.server.on("GET", floorPlanPath, FakeReply::silence());
-        int finished = 0;
-        auto run = [](AppState *state, int *count) -> QCoro::Task<> {
-            co_await state->refreshAll();
-            ++*count;
-        };
-        auto first = run(f.state.get(), &finished);
-        auto second = run(f.state.get(), &finished);
-        QTRY_COMPARE(f.store.server.heldCount(), 2);
-        f.store.server.release(1, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
-        QTRY_COMPARE(finished, 1);
-        QVERIFY(f.state->busy());
-        f.store.server.release(0, FakeReply::envelope(fixture("backoffice_floor_plan.json")));
-        QTRY_COMPARE(finished, 2);
-        QVERIFY(!f.state->busy());
-    }
-
-    void signOutDuringLoadDropsItsResults()
-    {
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        f.store.server.on("GET", ordersPath, FakeReply::silence());
-        bool done = false;
-        auto refresh = [](AppState *state, bool *finished) -> QCoro::Task<> {
-            co_await state->refreshAll();
-            *finished = true;
-        }(f.state.get(), &done);
-        QTRY_COMPARE(f.store.server.heldCount(), 1);
-        QVERIFY(await(f.state->signOut()).ok());
-        f.store.server.release(0, FakeReply::envelope(orderPage(f.store.orders)));
-        QTRY_VERIFY(done);
-        QCOMPARE(f.state->mode(), SessionMode::signedOut);
-        QVERIFY(f.state->orders().isEmpty());
-        QVERIFY(f.state->catalog().categories.isEmpty());
-        QVERIFY(!f.state->busy());
-    }
-
-    // The catalogue is read off the GUI thread; a refresh started later supersedes an earlier one
-    // still reading, and the earlier one's catalogue is never applied, nor its end shown as an error.
-    void newerCatalogueLoadWins()
-    {
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        f.store.server.on("GET", catalogPath, FakeReply::silence());
-        bool olderDone = false;
-        auto older = [](AppState *state, bool *done) -> QCoro::Task<> {
-            co_await state->refreshAll();
-            *done = true;
-        }(f.state.get(), &olderDone);
-        QTRY_COMPARE(f.store.server.heldCount(), 1);
-
-        const Json newer = {{"categories", Json::array({{{"id", "new"}, {"name", "New menu"}}})}};
-        f.store.server.on("GET", catalogPath, FakeReply::envelope(newer));
-        QVERIFY(await(f.state->refreshAll()).ok());
-        QCOMPARE(f.state->catalog().categories.size(), 1);
-        QVERIFY(f.state->busy()); // the older refresh still waits
-
-        f.store.server.release(0, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
-        QTRY_VERIFY(olderDone);
-        QCOMPARE(f.state->catalog().categories.size(), 1);
-        QCOMPARE(f.state->catalog().categories.first().id, QStringLiteral("new"));
-        QVERIFY(!f.state->hasError());
-        QVERIFY(!f.state->busy());
-    }
-
-    void signOutDropsCatalogueBeingRead()
-    {
-        StateFixture f(false);
-        QVERIFY(await(f.state->signIn(QStringLiteral("harbour"), QStringLiteral("sam"), QStringLiteral("pw"))).ok());
-        f.store.server.on("GET", catalogPath, FakeReply::silence());
-        bool done = false;
-        auto refresh = [](AppState *state, bool *finished) -> QCoro::Task<> {
-            co_await state->refreshAll();
-            *finished = true;
-        }(f.state.get(), &done);
-        QTRY_COMPARE(f.store.server.heldCount(), 1);
-        QVERIFY(await(f.state->signOut()).ok());
-        QSignalSpy catalogChanges(&f.state->data(), &SessionData::catalogChanged);
-        f.store.server.release(0, FakeReply::envelope(fixture("backoffice_contract_catalog.json")));
-        QTRY_VERIFY(done);
-        QCOMPARE(catalogChanges.count(), 0);
-        QVERIFY(f.state->catalog().products.isEmpty());
-        QVERIFY(!f.state->hasError());
-        QVERIFY(!f.state->busy());
     }
 
     void linesAddedDuringSubmissionStayInBasket()
