@@ -65,6 +65,36 @@ const Json *find(const Json &object, std::string_view key)
     return it == object.end() ? nullptr : &*it;
 }
 
+const Json *present(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+const Json *either(const Json &object, std::string_view key, std::string_view other)
+{
+    const Json *value = present(object, key);
+    return value ? value : present(object, other);
+}
+
+bool isText(const Json &object, std::string_view key, std::string_view expected)
+{
+    const Json *value = find(object, key);
+    return value && value->is_string() && value->get_ref<const std::string &>() == expected;
+}
+
+bool isTrue(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+bool isFalse(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    return value && value->is_boolean() && !value->get<bool>();
+}
+
 QString text(const Json &object, std::string_view key)
 {
     const Json *value = find(object, key);
@@ -146,4 +176,90 @@ void requireObject(const Json &value, const QString &what)
         wrongShape(what, QStringLiteral("an object"), value);
 }
 
+Json parsedOrNull(const QString &text)
+{
+    Json value = Json::parse(text.toStdString(), nullptr, false);
+    return value.is_discarded() ? Json() : value;
+}
+
+namespace Stored {
+
+namespace {
+
+const Json *string(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    return value && value->is_string() ? value : nullptr;
+}
+
+} // namespace
+
+QString text(const Json &object, std::string_view key)
+{
+    const Json *value = string(object, key);
+    return value ? QString::fromStdString(value->get<std::string>()) : QString();
+}
+
+std::optional<QString> optionalText(const Json &object, std::string_view key)
+{
+    const Json *value = string(object, key);
+    if (!value)
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+double number(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+int integer(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    return value && value->is_number_integer() ? value->get<int>() : 0;
+}
+
+QStringList texts(const Json &object, std::string_view key)
+{
+    QStringList texts;
+    const Json *value = find(object, key);
+    if (value && value->is_array()) {
+        for (const Json &item : *value) {
+            if (item.is_string())
+                texts.append(QString::fromStdString(item.get<std::string>()));
+        }
+    }
+    return texts;
+}
+
+} // namespace Stored
+
 } // namespace JsonRead
+
+namespace JsonWrite {
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+Json textOrNull(const std::optional<QString> &text)
+{
+    return text ? Json(utf8(*text)) : Json();
+}
+
+Json textList(const QStringList &texts)
+{
+    Json list = Json::array();
+    for (const QString &text : texts)
+        list.push_back(utf8(text));
+    return list;
+}
+
+QString toText(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+} // namespace JsonWrite

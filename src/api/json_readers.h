@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,17 @@ QString textOf(const Json &value);
 // The value under `key` when `object` is an object that has it (null included), else nullptr.
 const Json *find(const Json &object, std::string_view key);
 
+// The value under `key` when it is there and not null, else nullptr.
+const Json *present(const Json &object, std::string_view key);
+// The value under `key`, else under `other`, when either is there and not null.
+const Json *either(const Json &object, std::string_view key, std::string_view other);
+
+// True when `key` holds exactly the JSON string `expected`; only a string has that text form.
+bool isText(const Json &object, std::string_view key, std::string_view expected);
+// True (false) only when `key` holds the JSON boolean true (false); anything else is neither.
+bool isTrue(const Json &object, std::string_view key);
+bool isFalse(const Json &object, std::string_view key);
+
 // The text form of `key`; a missing key gives "null".
 QString text(const Json &object, std::string_view key);
 // The text form of `key`; a missing or null value gives the fallback.
@@ -51,4 +63,37 @@ const Json *object(const Json &object, std::string_view key);
 // Throws ApiTypeError unless `value` is an object.
 void requireObject(const Json &value, const QString &what);
 
+// The text of a JSON document; anything that does not parse gives null.
+Json parsedOrNull(const QString &text);
+
+// Readers for JSON the terminal wrote itself (the journal's records): nothing is converted, and a
+// value of another type than the one asked for reads as absent.
+namespace Stored {
+
+// A string, else the null text.
+QString text(const Json &object, std::string_view key);
+// A string, else none.
+std::optional<QString> optionalText(const Json &object, std::string_view key);
+// A number, else 0.
+double number(const Json &object, std::string_view key);
+// An integer, else 0.
+int integer(const Json &object, std::string_view key);
+// The strings of a list; other items and anything but a list are left out.
+QStringList texts(const Json &object, std::string_view key);
+
+} // namespace Stored
+
 } // namespace JsonRead
+
+// The pieces every JSON value the terminal writes is built from.
+namespace JsonWrite {
+
+std::string utf8(const QString &text);
+// The text, or null for none.
+Json textOrNull(const std::optional<QString> &text);
+// A list of strings.
+Json textList(const QStringList &texts);
+// The value as compact JSON text.
+QString toText(const Json &value);
+
+} // namespace JsonWrite

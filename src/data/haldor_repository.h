@@ -7,10 +7,11 @@
 
 #include "api/api_client.h"
 #include "data/background_read.h"
+#include "data/haldor_mapping.h"
+#include "data/haldor_order_bodies.h"
 #include "data/pos_repository.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <exception>
 #include <optional>
 
@@ -43,40 +44,26 @@ public:
     // A failure that means "the server has no such endpoint": an ApiException with 404 or 405.
     static bool isMissingEndpoint(const std::exception_ptr &error);
 
-    // The pure mappings between server JSON and the records; they throw ApiTypeError on answers of
-    // the wrong shape.
-    static Catalog catalogFromContract(const Json &answer);
     // The contract catalogue from the answer's bytes, envelope and failures included: what
     // loadCatalog() reads on its worker thread. Throws ReadSuperseded once `ticket` is superseded.
     static Catalog readContractCatalogue(const ApiAnswer &answer, const ReadGate::Ticket &ticket);
-    // The active departments of a Departments/GetAll answer, sorted by their order.
-    static QList<Category> categoriesFromDepartments(const Json &answer);
-    // A generic item list: the category a department name leads to (later duplicates win), and the
-    // category for items whose department is unknown.
-    struct ItemCategories
-    {
-        QHash<QString, QString> idByName;
-        QString fallbackId;
 
-        explicit ItemCategories(const QList<Category> &categories);
-    };
-    // Appends the active items of one Items/GetAll page; gives the number of elements on the page,
-    // inactive ones included.
+    // The mappings of answers and the order bodies under the repository's names; they are
+    // described where they live, in haldor_mapping.h and haldor_order_bodies.h.
+    using ItemCategories = HaldorMapping::ItemCategories;
+    static Catalog catalogFromContract(const Json &answer);
+    static QList<Category> categoriesFromDepartments(const Json &answer);
     static qsizetype addItemPage(const Json &page, const ItemCategories &categories,
                                  QList<Product> &products);
     static OrderSummary orderFromJson(const Json &element);
-    // The floor plan's "tables" of an object answer, or the answer itself; nothing gives no tables.
     static QList<TableInfo> tablesFromAnswer(const Json &answer);
     static TableInfo tableFromJson(const Json &element);
     static ServiceType serviceFromType(const Json *value);
     static OrderStatus statusFrom(const Json &order);
-    // An ISO 8601 date and time in local time; none when it does not parse.
     static std::optional<QDateTime> parseTime(const QString &text);
-    // The moment in UTC as 2024-05-01T18:30:05.123Z.
     static QString utcTimestamp(const QDateTime &moment);
     static Json contractOrder(const OrderDraft &draft, const std::optional<QString> &storeId);
     static Json genericOrder(const OrderDraft &draft, const QString &timestamp);
-    // Service keys of the contract: "delivery", "collection", "dinein", "takeaway".
     static QString serviceKey(ServiceType service);
     // The message for a status the generic endpoints cannot set.
     static QString statusNeedsContractMessage(OrderStatus status);

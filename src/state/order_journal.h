@@ -7,6 +7,8 @@
 
 #include "api/json_readers.h"
 #include "domain/cart.h"
+#include "state/journal_lock.h"
+#include "state/journal_schema.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
+class JournalStore;
 
 namespace Journal {
 Q_NAMESPACE
@@ -116,7 +118,7 @@ class OrderJournal : public QObject
 public:
     using Clock = std::function<QDateTime()>;
     static constexpr int keepDays = 30;
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = JournalSchema::version;
 
     explicit OrderJournal(QObject *parent = nullptr);
     ~OrderJournal() override;
@@ -132,7 +134,7 @@ public:
     // than keepDays are pruned.
     void open(const QString &folder, const QString &fileName);
     void close();
-    bool isOpen() const { return !_connection.isEmpty(); }
+    bool isOpen() const;
     bool durable() const { return _durable; }
     QString filePath() const { return _path; }
     QString problem() const { return _notice.english(); }
@@ -189,22 +191,23 @@ Q_SIGNALS:
     void entryChanged(qint64 id, Journal::EntryState state);
 
 private:
-    // Opens and prepares one database file (or ":memory:"); the reason when it cannot be used.
-    std::optional<QString> _tryOpen(const QString &path);
-    // Write-ahead logging, durable commits, the schema brought up to date, interrupted sends.
-    std::optional<QString> _prepare(bool inMemory);
-    void _closeDatabase();
-    bool _exec(const QString &statement, const QString &what);
+    // Locks the journal at `path` and opens it; the reason when the file cannot be used (none
+    // also when the lock is held elsewhere: that file is left alone).
+    std::optional<QString> _lockAndOpen(const QString &path);
+    // Moves the unusable file aside and starts a fresh journal in its place.
+    void _startAfresh(const QString &folder, const QString &path, const QString &reason);
+    void _opened(const QString &path);
     bool _update(qint64 id, const QString &assignments, const QList<QVariant> &values, EntryState state);
+    void _committed(qint64 id, EntryState state);
     void _refreshCounts();
     void _fail(JournalNotice notice);
     QList<JournalEntry> _select(const QString &where, const QList<QVariant> &values) const;
 
     Clock _clock;
-    QString _connection;
+    std::unique_ptr<JournalStore> _store;
+    JournalLock _lock;
     QString _path;
     JournalNotice _notice;
     bool _durable = false;
-    std::unique_ptr<QLockFile> _lock;
     JournalPending _pending;
 };
