@@ -172,26 +172,10 @@ bool AgentClient::print(const Json &businessObject, const QString &report)
     return send(printMessage(businessObject, report));
 }
 
-QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
+// What ends a card payment's wait besides its answer: the client going away, the link going down,
+// the operator cancelling, the wait running out.
+void AgentClient::_followWait(PaymentWait *waitPtr)
 {
-    Json request = Json::object();
-    request["action"] = "pos.pay";
-    request["id"] = id.toStdString();
-    request["total"] = total;
-    request["code"] = "";
-    request["number"] = 0;
-    request["showDialog"] = false;
-    if (!send(request)) {
-        qCWarning(lcAgent) << "Card payment not started: the agent is not connected";
-        Q_EMIT paymentClosed(id);
-        co_return failureRecord("Agent not connected");
-    }
-    qCInfo(lcAgent).noquote() << "Card payment" << id << "requested, total" << total;
-
-    // Listen before returning to the event loop, so no answer can slip past. Answers reach the wait
-    // through _onPaymentAnswer.
-    auto wait = std::make_unique<PaymentWait>(id);
-    PaymentWait *waitPtr = wait.get();
     QObject::connect(this, &QObject::destroyed, waitPtr, [waitPtr] {
         waitPtr->clientGone = true;
         waitPtr->finish();
@@ -216,6 +200,29 @@ QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
         if (!waitPtr->done)
             _endWait(waitPtr);
     });
+}
+
+QCoro::Task<AgentClient::Json> AgentClient::payByCard(QString id, double total)
+{
+    Json request = Json::object();
+    request["action"] = "pos.pay";
+    request["id"] = id.toStdString();
+    request["total"] = total;
+    request["code"] = "";
+    request["number"] = 0;
+    request["showDialog"] = false;
+    if (!send(request)) {
+        qCWarning(lcAgent) << "Card payment not started: the agent is not connected";
+        Q_EMIT paymentClosed(id);
+        co_return failureRecord("Agent not connected");
+    }
+    qCInfo(lcAgent).noquote() << "Card payment" << id << "requested, total" << total;
+
+    // Listen before returning to the event loop, so no answer can slip past. Answers reach the wait
+    // through _onPaymentAnswer.
+    auto wait = std::make_unique<PaymentWait>(id);
+    PaymentWait *waitPtr = wait.get();
+    _followWait(waitPtr);
 
     QPointer<AgentClient> self(this);
     _waits.append(waitPtr);

@@ -178,6 +178,7 @@ private:
     // Ends a payment's wait at once (answered, or not), so that an answer arriving before its caller
     // resumes is already heard as a late one.
     void _endWait(PaymentWait *wait, std::optional<Json> reply = std::nullopt);
+    void _followWait(PaymentWait *wait);
     // Listens on for a payment whose wait ended without an approval.
     void _listenLate(const QString &id, const QString &why);
     void _closePayment(const QString &id);

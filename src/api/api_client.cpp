@@ -248,69 +248,85 @@ void ApiClient::_answered()
         _successListener();
 }
 
-QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+namespace {
+
+// What is known of one exchange while it runs. Whether any of the request went out decides, for a
+// failure, whether the server may have acted on it.
+struct Exchange
 {
-    QNetworkRequest request(url);
-    for (const auto &[name, value] : headers())
-        request.setRawHeader(name, value);
+    bool sent = false;
+    bool timedOut = false;
+    QByteArray body;
+};
 
-    // Deleted later: the coroutine resumes from inside the reply's own finished() signal.
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply;
-    if (verb == "GET") {
-        reply.reset(_network.get(request));
-    } else {
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        auto *device = new OneShotBody(body);
-        reply.reset(_network.post(request, device));
-        device->setParent(reply.get());
-    }
-
-    // Whether any of the request went out decides, for a failure, whether the server may have acted
-    // on it. The network thread reports progress through queued signals, so the deadline aborts
-    // through the queue as well: reports posted before it are counted first.
-    struct Exchange
-    {
-        bool sent = false;
-        bool timedOut = false;
-        QByteArray body;
-    };
-    const auto exchange = std::make_shared<Exchange>();
-    // The body is taken out as it arrives, into one buffer sized from the announced length: reading a
-    // catalogue of a hundred megabytes only at the end would copy all of it at once on the screen's
-    // thread, long enough to freeze a frame.
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [exchange, r = reply.get()] {
+// Follows the reply into `exchange`. The body is taken out as it arrives, into one buffer sized from
+// the announced length: reading a catalogue of a hundred megabytes only at the end would copy all of
+// it at once on the screen's thread, long enough to freeze a frame.
+void follow(QNetworkReply *reply, const std::shared_ptr<Exchange> &exchange)
+{
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [exchange, reply] {
         if (exchange->body.capacity() == 0) {
             constexpr qint64 reserveLimit = 256 * 1024 * 1024;
-            const qint64 announced = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             if (announced > 0)
                 exchange->body.reserve(qsizetype(std::min(announced, reserveLimit)) + ApiAnswer::readerPadding);
         }
-        exchange->body.append(r->readAll());
+        exchange->body.append(reply->readAll());
     });
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [exchange](qint64 sent, qint64) {
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [exchange](qint64 sent, qint64) {
         if (sent > 0)
             exchange->sent = true;
     });
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), [exchange] { exchange->sent = true; });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [exchange] { exchange->sent = true; });
+}
 
-    // The deadline covers the whole exchange, not only silence between bytes: a server that trickles
-    // its answer is cut off all the same.
-    const auto timeout = _timeout;
-    QTimer deadline;
+// The deadline covers the whole exchange, not only silence between bytes: a server that trickles its
+// answer is cut off all the same. The network thread reports progress through queued signals, so the
+// deadline aborts through the queue as well: reports posted before it are counted first.
+void armDeadline(QTimer &deadline, QNetworkReply *reply, const std::shared_ptr<Exchange> &exchange,
+                 std::chrono::milliseconds timeout)
+{
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [exchange, r = reply.get()] {
+    QObject::connect(&deadline, &QTimer::timeout, reply, [exchange, reply] {
         QMetaObject::invokeMethod(
-            r,
-            [exchange, r] {
-                if (r->isFinished())
+            reply,
+            [exchange, reply] {
+                if (reply->isFinished())
                     return;
                 exchange->timedOut = true;
-                r->abort();
+                reply->abort();
             },
             Qt::QueuedConnection);
     });
     deadline.start(timeout);
+}
+
+} // namespace
+
+QNetworkReply *ApiClient::_start(const QByteArray &verb, const QUrl &url, const QByteArray &body)
+{
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers())
+        request.setRawHeader(name, value);
+    if (verb == "GET")
+        return _network.get(request);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new OneShotBody(body);
+    QNetworkReply *reply = _network.post(request, device);
+    device->setParent(reply);
+    return reply;
+}
+
+QCoro::Task<ApiAnswer> ApiClient::_send(QByteArray verb, QUrl url, QByteArray body)
+{
+    // Deleted later: the coroutine resumes from inside the reply's own finished() signal.
+    std::unique_ptr<QNetworkReply, LaterDeleter> reply(_start(verb, url, body));
+    const auto exchange = std::make_shared<Exchange>();
+    follow(reply.get(), exchange);
+    const auto timeout = _timeout;
+    QTimer deadline;
+    armDeadline(deadline, reply.get(), exchange, timeout);
 
     QElapsedTimer elapsed;
     elapsed.start();

@@ -90,6 +90,8 @@ public:
     static constexpr int maxAnswerDepth = 256;
 
 private:
+    // Starts the request; the reply belongs to the caller.
+    QNetworkReply *_start(const QByteArray &verb, const QUrl &url, const QByteArray &body);
     QCoro::Task<ApiAnswer> _send(QByteArray verb, QUrl url, QByteArray body);
     void _answered();
 
