@@ -5,6 +5,7 @@
 #include "ui/formats.h"
 #include "ui/orders/queue_logic.h"
 #include "ui/task_runner.h"
+#include "ui/theme.h"
 
 #include <algorithm>
 
@@ -237,7 +238,7 @@ QVariant QueueModel::data(const QModelIndex &index, int role) const
     case StatusLabelRole:
         return QueueLogic::stateLabel(entry->state);
     case StatusColorRole:
-        return QueueLogic::stateColor(entry->state);
+        return Theme::entryStateColor(entry->state);
     case SummaryRole:
         return QueueLogic::linesSummary(entry->draft);
     case TotalTextRole:

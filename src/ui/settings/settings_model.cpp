@@ -4,6 +4,7 @@
 
 #include "l10n/strings.h"
 #include "ui/task_runner.h"
+#include "ui/theme.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -121,7 +122,7 @@ QString SettingsModel::agentStateLabel() const
 
 QColor SettingsModel::agentStateColor() const
 {
-    return AgentClient::colorOf(_agent ? _agent->state() : AgentState::disabled);
+    return Theme::agentStateColor(_agent ? _agent->state() : AgentState::disabled);
 }
 
 bool SettingsModel::canTestPrint() const

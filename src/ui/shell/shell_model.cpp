@@ -102,7 +102,7 @@ QString ShellModel::agentLabel() const
 
 QColor ShellModel::agentColor() const
 {
-    return _agent ? _agent->stateColor() : Theme::grey();
+    return Theme::agentStateColor(_agent ? _agent->state() : AgentState::disabled);
 }
 
 QString ShellModel::tabLabel(int index) const
