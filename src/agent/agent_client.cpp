@@ -423,21 +423,6 @@ QString AgentClient::labelOf(AgentState state)
     return QString();
 }
 
-QColor AgentClient::colorOf(AgentState state)
-{
-    switch (state) {
-    case AgentState::disabled:
-        return QColor::fromRgba(0xFF7A8794);
-    case AgentState::connecting:
-        return QColor::fromRgba(0xFFFB8C00);
-    case AgentState::connected:
-        return QColor::fromRgba(0xFF3DB24B);
-    case AgentState::disconnected:
-        return QColor::fromRgba(0xFFE53935);
-    }
-    return QColor();
-}
-
 int AgentClient::retryDelaySeconds(int attempts)
 {
     return std::clamp(2 << std::clamp(attempts, 0, 4), 2, 30);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -57,7 +56,6 @@ class AgentClient : public QObject
     Q_OBJECT
     Q_PROPERTY(Agent::AgentState state READ state NOTIFY changed)
     Q_PROPERTY(QString stateLabel READ stateLabel NOTIFY changed)
-    Q_PROPERTY(QColor stateColor READ stateColor NOTIFY changed)
     Q_PROPERTY(QString url READ url NOTIFY changed)
     Q_PROPERTY(QString lastError READ lastError NOTIFY changed)
     Q_PROPERTY(bool hasLastError READ hasLastError NOTIFY changed)
@@ -108,7 +106,6 @@ public:
 
     AgentState state() const { return _state; }
     QString stateLabel() const { return labelOf(_state); }
-    QColor stateColor() const { return colorOf(_state); }
     QString url() const { return _url; }
     // Empty while there is no error to report.
     QString lastError() const { return _lastError; }
@@ -124,7 +121,6 @@ public:
     bool retryPending() const { return _retryTimer.isActive(); }
 
     static QString labelOf(AgentState state);
-    static QColor colorOf(AgentState state);
     // The reconnection delay in seconds after the given number of earlier failures.
     static int retryDelaySeconds(int attempts);
     // The print job message for a report and its business object.

@@ -1,6 +1,7 @@
 #include "strings.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace Strings {
 
@@ -45,6 +46,13 @@ const QList<Language> &supportedLanguages()
         {QStringLiteral("ar"), QStringLiteral("العربية")},
     };
     return languages;
+}
+
+bool isSupported(const QString &code)
+{
+    const QList<Language> &languages = supportedLanguages();
+    return std::any_of(languages.begin(), languages.end(),
+                       [&code](const Language &language) { return language.code == code; });
 }
 
 bool isRightToLeft(const QString &code)

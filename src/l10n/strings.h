@@ -17,6 +17,8 @@ struct Language
 
 // "en", "fa", "ar", in the order they are offered.
 const QList<Language> &supportedLanguages();
+// True for the code of one of those.
+bool isSupported(const QString &code);
 // Farsi and Arabic are written right to left.
 bool isRightToLeft(const QString &code);
 

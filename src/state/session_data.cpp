@@ -1,5 +1,7 @@
 #include "session_data.h"
 
+#include "common/property.h"
+
 #include <QThreadPool>
 #include <utility>
 
@@ -43,10 +45,7 @@ void SessionData::setSession(SessionMode mode, std::optional<SessionInfo> sessio
 
 void SessionData::setFallbackStoreName(QString name)
 {
-    if (name == _fallbackStoreName)
-        return;
-    _fallbackStoreName = std::move(name);
-    Q_EMIT sessionChanged();
+    assignProperty(_fallbackStoreName, std::move(name), this, &SessionData::sessionChanged);
 }
 
 void SessionData::setCatalog(Catalog catalog)
@@ -74,16 +73,10 @@ void SessionData::setTables(QList<TableInfo> tables)
 
 void SessionData::setBusy(bool busy)
 {
-    if (busy == _busy)
-        return;
-    _busy = busy;
-    Q_EMIT busyChanged();
+    assignProperty(_busy, busy, this, &SessionData::busyChanged);
 }
 
 void SessionData::setError(std::optional<QString> error)
 {
-    if (error == _error)
-        return;
-    _error = std::move(error);
-    Q_EMIT errorChanged();
+    assignProperty(_error, std::move(error), this, &SessionData::errorChanged);
 }

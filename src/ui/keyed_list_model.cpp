@@ -1,17 +1,13 @@
 #include "keyed_list_model.h"
 
+#include "common/property.h"
+
 void KeyedListModel::setLoading(bool loading)
 {
-    if (loading == _loading)
-        return;
-    _loading = loading;
-    Q_EMIT loadingChanged();
+    assignProperty(_loading, loading, this, &KeyedListModel::loadingChanged);
 }
 
 void KeyedListModel::setError(const QString &error)
 {
-    if (error == _error)
-        return;
-    _error = error;
-    Q_EMIT errorChanged();
+    assignProperty(_error, error, this, &KeyedListModel::errorChanged);
 }

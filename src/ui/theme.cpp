@@ -1,5 +1,8 @@
 #include "theme.h"
 
+#include "agent/agent_client.h"
+#include "state/order_journal.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +29,38 @@ void Theme::setRightToLeft(bool rightToLeft)
     _rightToLeft = rightToLeft;
     _data = buildTheme(_brand, rightToLeft);
     Q_EMIT changed();
+}
+
+QColor Theme::agentStateColor(AgentState state)
+{
+    switch (state) {
+    case AgentState::disabled:
+        return grey();
+    case AgentState::connecting:
+        return orange();
+    case AgentState::connected:
+        return green();
+    case AgentState::disconnected:
+        return red();
+    }
+    return QColor();
+}
+
+QColor Theme::entryStateColor(EntryState state)
+{
+    switch (state) {
+    case EntryState::rejected:
+    case EntryState::uncertain:
+        return red();
+    case EntryState::approved:
+    case EntryState::queued:
+        return orange();
+    case EntryState::sending:
+    case EntryState::placed:
+    case EntryState::discarded:
+        break;
+    }
+    return grey();
 }
 
 namespace {

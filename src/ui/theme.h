@@ -6,6 +6,15 @@
 #include <QObject>
 #include <QString>
 
+// The states whose colours the theme knows; declared here so the theme needs neither the agent's nor
+// the journal's header.
+namespace Agent {
+enum class AgentState;
+}
+namespace Journal {
+enum class EntryState;
+}
+
 // The look shared by every screen. The brand changes only the primary and secondary colours; the
 // writing direction changes only the font.
 struct ThemeData
@@ -146,6 +155,13 @@ public:
     // The bar counter on the floor plan and its caption.
     static QColor barCounter() { return QColor::fromRgba(0xFF8D6E63); }
     static QColor barCounterText() { return QColor::fromRgba(0xFF6D4C41); }
+
+    // The dot of the link to the local agent: grey while switched off, orange while connecting,
+    // green when connected, red when the link is down.
+    static QColor agentStateColor(Agent::AgentState state);
+    // An order in the queue: red for what only the operator can settle (refused, unconfirmed),
+    // orange for what waits, grey for what is on its way or done.
+    static QColor entryStateColor(Journal::EntryState state);
 
     // The contrast ratio of two opaque colours, from 1 (the same) to 21 (black on white).
     static double contrast(const QColor &a, const QColor &b);

@@ -200,26 +200,20 @@ private:
     }
 
 private Q_SLOTS:
-    void stateLabelsAndColours_data()
+    void stateLabels_data()
     {
         QTest::addColumn<AgentState>("state");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QRgb>("colour");
-        QTest::addRow("disabled") << AgentState::disabled << QStringLiteral("Disabled") << QRgb(0xFF7A8794);
-        QTest::addRow("connecting") << AgentState::connecting << QStringLiteral("Connecting")
-                                    << QRgb(0xFFFB8C00);
-        QTest::addRow("connected") << AgentState::connected << QStringLiteral("Connected")
-                                   << QRgb(0xFF3DB24B);
-        QTest::addRow("disconnected")
-            << AgentState::disconnected << QStringLiteral("Disconnected") << QRgb(0xFFE53935);
+        QTest::addRow("disabled") << AgentState::disabled << QStringLiteral("Disabled");
+        QTest::addRow("connecting") << AgentState::connecting << QStringLiteral("Connecting");
+        QTest::addRow("connected") << AgentState::connected << QStringLiteral("Connected");
+        QTest::addRow("disconnected") << AgentState::disconnected << QStringLiteral("Disconnected");
     }
-    void stateLabelsAndColours()
+    void stateLabels()
     {
         QFETCH(AgentState, state);
         QFETCH(QString, label);
-        QFETCH(QRgb, colour);
         QCOMPARE(AgentClient::labelOf(state), label);
-        QCOMPARE(AgentClient::colorOf(state).rgba(), colour);
     }
 
     void startsDisabled()

@@ -9,6 +9,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <chrono>
+
+namespace {
+
+struct StartOutcome
+{
+    // Still running when the wait ended: it did not stop on its own.
+    bool running = false;
+    QString output;
+};
+
+// Reads a started terminal's output until it says its sign-in screen is shown, it ends or `timeout`
+// passes; then stops it.
+StartOutcome runUntilSignIn(QProcess &terminal, std::chrono::milliseconds timeout)
+{
+    StartOutcome outcome;
+    QDeadlineTimer deadline(timeout);
+    while (!outcome.output.contains(QLatin1String("Sign-in screen shown")) && terminal.state() == QProcess::Running
+           && !deadline.hasExpired()) {
+        terminal.waitForReadyRead(500);
+        outcome.output += QString::fromLocal8Bit(terminal.readAll());
+    }
+    outcome.running = terminal.state() == QProcess::Running;
+    terminal.kill();
+    terminal.waitForFinished();
+    outcome.output += QString::fromLocal8Bit(terminal.readAll());
+    return outcome;
+}
+
+} // namespace
 
 #ifdef Q_OS_WIN
 
@@ -96,17 +126,7 @@ private Q_SLOTS:
         terminal.setWorkingDirectory(_programFolder);
         terminal.start(program(), {});
         QVERIFY(terminal.waitForStarted());
-        QString output;
-        QDeadlineTimer deadline(90000);
-        while (!output.contains(QLatin1String("Sign-in screen shown")) && terminal.state() == QProcess::Running
-               && !deadline.hasExpired()) {
-            terminal.waitForReadyRead(500);
-            output += QString::fromLocal8Bit(terminal.readAll());
-        }
-        const bool running = terminal.state() == QProcess::Running;
-        terminal.kill();
-        terminal.waitForFinished();
-        output += QString::fromLocal8Bit(terminal.readAll());
+        const auto [running, output] = runUntilSignIn(terminal, std::chrono::milliseconds(90000));
         QVERIFY2(running, qPrintable(QStringLiteral("The program ended early:\n") + output));
         QVERIFY2(output.contains(QLatin1String("pos.ui: Sign-in screen shown")), qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("pos.app: Version " POS_PROJECT_VERSION)), qPrintable(output));
@@ -335,17 +355,7 @@ private Q_SLOTS:
         terminal.setWorkingDirectory(home.path());
         terminal.start(resolved, {});
         QVERIFY(terminal.waitForStarted());
-        QString output;
-        QDeadlineTimer deadline(60000);
-        while (!output.contains(QLatin1String("Sign-in screen shown")) && terminal.state() == QProcess::Running
-               && !deadline.hasExpired()) {
-            terminal.waitForReadyRead(500);
-            output += QString::fromLocal8Bit(terminal.readAll());
-        }
-        const bool running = terminal.state() == QProcess::Running;
-        terminal.kill();
-        terminal.waitForFinished();
-        output += QString::fromLocal8Bit(terminal.readAll());
+        const auto [running, output] = runUntilSignIn(terminal, std::chrono::milliseconds(60000));
         QVERIFY2(running, qPrintable(QStringLiteral("The program ended early:\n") + output));
         QVERIFY2(output.contains(QLatin1String("pos.ui: Sign-in screen shown")), qPrintable(output));
         QVERIFY2(output.contains(QLatin1String("pos.app: Version " POS_PROJECT_VERSION)), qPrintable(output));

@@ -9,6 +9,27 @@ using namespace storefixture;
 // A card payment is journaled the moment it is approved, also when the checkout was left while the
 // card terminal waited; where its order ended up is then in the journal, not lost in the background.
 
+// A terminal with a store and a listening agent. The agent notes the card payment it is asked to take
+// and leaves it unanswered: each case answers it as it needs.
+struct CardCounter
+{
+    QTemporaryDir dir;
+    Store store;
+    FakeAgent agent;
+    bool agentListening = agent.listen();
+    std::optional<Json> payRequest;
+    Terminal terminal{dir, store.server.baseUrl(), agent.url()};
+
+    CardCounter()
+    {
+        agent.setResponder([this](const Json &request) -> QList<AgentFrame> {
+            if (request.value("action", "") == "pos.pay")
+                payRequest = request;
+            return {};
+        });
+    }
+};
+
 class TestCheckoutJournal : public QObject
 {
     Q_OBJECT
@@ -26,17 +47,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, serverTakesIt);
         QFETCH(EntryState, state);
-        QTemporaryDir dir;
-        Store store;
-        FakeAgent agent;
-        agent.listen();
-        std::optional<Json> payRequest;
-        agent.setResponder([&payRequest](const Json &request) -> QList<AgentFrame> {
-            if (request.value("action", "") == "pos.pay")
-                payRequest = request;
-            return {};
-        });
-        Terminal terminal(dir, store.server.baseUrl(), agent.url());
+        CardCounter counter;
+        auto &[dir, store, agent, agentListening, payRequest, terminal] = counter;
+        QVERIFY(agentListening);
         QVERIFY(terminal.signIn());
         QVERIFY(terminal.agentConnected());
         terminal.fillBasket(s("paid at the terminal"));
@@ -94,17 +107,9 @@ private Q_SLOTS:
         QFETCH(bool, operatorCancels);
         QFETCH(QStringList, answers);
         QFETCH(bool, place);
-        QTemporaryDir dir;
-        Store store;
-        FakeAgent agent;
-        agent.listen();
-        std::optional<Json> payRequest;
-        agent.setResponder([&payRequest](const Json &request) -> QList<AgentFrame> {
-            if (request.value("action", "") == "pos.pay")
-                payRequest = request;
-            return {};
-        });
-        Terminal terminal(dir, store.server.baseUrl(), agent.url());
+        CardCounter counter;
+        auto &[dir, store, agent, agentListening, payRequest, terminal] = counter;
+        QVERIFY(agentListening);
         if (operatorCancels)
             terminal.state->agent().setTimings({std::chrono::milliseconds(10), std::chrono::seconds(60)});
         QVERIFY(terminal.signIn());

@@ -1,14 +1,52 @@
+#include "agent/agent_client.h"
+#include "state/order_journal.h"
 #include "ui/sales/item_details_logic.h"
 #include "ui/theme.h"
 
 #include <QTest>
 
 // The texts on the pale pills of the item details must read at the counter: WCAG AA, 4.5 : 1.
+// The status colours are the same on every screen that shows the state.
 class TestTheme : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void agentStateColours_data()
+    {
+        QTest::addColumn<AgentState>("state");
+        QTest::addColumn<QRgb>("colour");
+        QTest::addRow("disabled") << AgentState::disabled << QRgb(0xFF7A8794);
+        QTest::addRow("connecting") << AgentState::connecting << QRgb(0xFFFB8C00);
+        QTest::addRow("connected") << AgentState::connected << QRgb(0xFF3DB24B);
+        QTest::addRow("disconnected") << AgentState::disconnected << QRgb(0xFFE53935);
+    }
+    void agentStateColours()
+    {
+        QFETCH(AgentState, state);
+        QFETCH(QRgb, colour);
+        QCOMPARE(Theme::agentStateColor(state).rgba(), colour);
+    }
+
+    void entryStateColours_data()
+    {
+        QTest::addColumn<EntryState>("state");
+        QTest::addColumn<QRgb>("colour");
+        QTest::addRow("refused") << EntryState::rejected << QRgb(0xFFE53935);
+        QTest::addRow("not confirmed") << EntryState::uncertain << QRgb(0xFFE53935);
+        QTest::addRow("approved payment") << EntryState::approved << QRgb(0xFFFB8C00);
+        QTest::addRow("waiting") << EntryState::queued << QRgb(0xFFFB8C00);
+        QTest::addRow("sending") << EntryState::sending << QRgb(0xFF7A8794);
+        QTest::addRow("placed") << EntryState::placed << QRgb(0xFF7A8794);
+        QTest::addRow("discarded") << EntryState::discarded << QRgb(0xFF7A8794);
+    }
+    void entryStateColours()
+    {
+        QFETCH(EntryState, state);
+        QFETCH(QRgb, colour);
+        QCOMPARE(Theme::entryStateColor(state).rgba(), colour);
+    }
+
     void contrastRatio()
     {
         QCOMPARE(Theme::contrast(Qt::black, Qt::white), 21.0);

@@ -1,5 +1,7 @@
 #include "checkout_model.h"
 
+#include "common/property.h"
+
 #include "ui/sales/sales_logic.h"
 
 #include "l10n/strings.h"
@@ -42,24 +44,17 @@ void CheckoutModel::_notify(int changes)
 
 void CheckoutModel::setCart(Cart *cart)
 {
-    if (_cart == cart)
+    if (!assignFollowed(_cart, cart, _cartConnection, &Cart::changed, this, [this] { _notify(LinesChange); }))
         return;
-    disconnect(_cartConnection);
-    _cart = cart;
-    if (cart)
-        _cartConnection = connect(cart, &Cart::changed, this, [this] { _notify(LinesChange); });
     Q_EMIT dependenciesChanged();
     _notify(EveryChange);
 }
 
 void CheckoutModel::setAgent(AgentClient *agent)
 {
-    if (_agent == agent)
+    if (!assignFollowed(_agent, agent, _agentConnection, &AgentClient::changed, this,
+                        [this] { _notify(AgentChange); }))
         return;
-    disconnect(_agentConnection);
-    _agent = agent;
-    if (agent)
-        _agentConnection = connect(agent, &AgentClient::changed, this, [this] { _notify(AgentChange); });
     Q_EMIT dependenciesChanged();
     _notify(EveryChange);
 }

@@ -1,5 +1,7 @@
 #include "item_split_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "ui/formats.h"
 
@@ -11,12 +13,8 @@ ItemSplitModel::ItemSplitModel(QObject *parent)
 
 void ItemSplitModel::setCart(Cart *cart)
 {
-    if (_cart == cart)
+    if (!assignFollowed(_cart, cart, _cartConnection, &Cart::changed, this, &ItemSplitModel::_onCartChanged))
         return;
-    disconnect(_cartConnection);
-    _cart = cart;
-    if (cart)
-        _cartConnection = connect(cart, &Cart::changed, this, &ItemSplitModel::_onCartChanged);
     Q_EMIT dependenciesChanged();
     prepare();
 }

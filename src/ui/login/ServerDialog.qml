@@ -40,16 +40,19 @@ Dialog {
             return
         }
         changeQuestion.action = action
-        changeQuestion.message = question
+        changeQuestion.text = question
         changeQuestion.open()
     }
 
-    QueueQuestion {
+    ConfirmDialog {
         id: changeQuestion
 
         property var action: null
 
         objectName: "serverChangeQuestion"
+        // The questions about orders in the journal: a little wider, in the dark text of the queue.
+        maxWidth: 460
+        textColor: Theme.textDark
         title: Tr.t("Change the server?", Tr.revision)
         cancelText: Tr.t("Keep this server", Tr.revision)
         confirmText: Tr.t("Change the server", Tr.revision)

@@ -1,5 +1,7 @@
 #include "login_model.h"
 
+#include "common/property.h"
+
 #include "state/app_state.h"
 #include "ui/task_runner.h"
 
@@ -9,10 +11,7 @@ LoginModel::LoginModel(QObject *parent)
 
 void LoginModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    _commands = commands;
-    Q_EMIT commandsChanged();
+    assignProperty(_commands, commands, this, &LoginModel::commandsChanged);
 }
 
 void LoginModel::signIn(const QString &tenancyName, const QString &userName, const QString &password)

@@ -1,5 +1,7 @@
 #include "server_dialog_model.h"
 
+#include "common/property.h"
+
 #include "ui/orders/queue_logic.h"
 
 #include "l10n/strings.h"
@@ -22,18 +24,12 @@ void ServerDialogModel::setConfig(AppConfig *config)
 
 void ServerDialogModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    _commands = commands;
-    Q_EMIT dependenciesChanged();
+    assignProperty(_commands, commands, this, &ServerDialogModel::dependenciesChanged);
 }
 
 void ServerDialogModel::setAddress(const QString &address)
 {
-    if (_address == address)
-        return;
-    _address = address;
-    Q_EMIT changed();
+    assignProperty(_address, address, this, &ServerDialogModel::changed);
 }
 
 QString ServerDialogModel::defaultAddress() const

@@ -1,5 +1,7 @@
 #include "module_page_model.h"
 
+#include "common/property.h"
+
 #include "data/pos_repository.h"
 
 #include <algorithm>
@@ -126,18 +128,12 @@ ModulePageModel::ModulePageModel(QObject *parent)
 
 void ModulePageModel::setState(AppState *state)
 {
-    if (_state == state)
-        return;
-    _state = state;
-    Q_EMIT changed();
+    assignProperty(_state, state, this, &ModulePageModel::changed);
 }
 
 void ModulePageModel::setModuleId(const QString &moduleId)
 {
-    if (_moduleId == moduleId)
-        return;
-    _moduleId = moduleId;
-    Q_EMIT changed();
+    assignProperty(_moduleId, moduleId, this, &ModulePageModel::changed);
 }
 
 QString ModulePageModel::infoLine() const

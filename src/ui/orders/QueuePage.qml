@@ -24,7 +24,7 @@ PageScaffold {
 
     function askDiscard(rowKey) {
         discardQuestion.rowKey = rowKey
-        discardQuestion.message = queue.discardQuestionAt(rowKey)
+        discardQuestion.text = queue.discardQuestionAt(rowKey)
         discardQuestion.open()
     }
 
@@ -130,12 +130,15 @@ PageScaffold {
         ServerOrderChooser {}
     }
 
-    QueueQuestion {
+    ConfirmDialog {
         id: discardQuestion
 
         property string rowKey
 
         objectName: "discardQuestion"
+        // The questions about orders in the journal: a little wider, in the dark text of the queue.
+        maxWidth: 460
+        textColor: Theme.textDark
         title: Tr.t("Discard the order?", Tr.revision)
         cancelText: Tr.t("Keep", Tr.revision)
         confirmText: Tr.t("Discard", Tr.revision)

@@ -15,7 +15,6 @@ list(APPEND pos_ui_qml_files
     orders/OrderViewer.qml
     orders/QueuePage.qml
     orders/QueueEntryCard.qml
-    orders/QueueQuestion.qml
     orders/ServerOrderRow.qml
     orders/ServerOrdersPane.qml
     orders/ServerOrderChooser.qml

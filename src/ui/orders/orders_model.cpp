@@ -1,5 +1,7 @@
 #include "orders_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "ui/formats.h"
 #include "ui/task_runner.h"
@@ -88,22 +90,15 @@ OrdersModel::OrdersModel(QObject *parent)
 
 void OrdersModel::setSession(SessionData *session)
 {
-    if (_session == session)
+    if (!assignFollowed(_session, session, _ordersConnection, &SessionData::ordersChanged, this, &OrdersModel::_onOrdersChanged))
         return;
-    disconnect(_ordersConnection);
-    _session = session;
-    if (session)
-        _ordersConnection = connect(session, &SessionData::ordersChanged, this, &OrdersModel::_onOrdersChanged);
     Q_EMIT dependenciesChanged();
     _onOrdersChanged();
 }
 
 void OrdersModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    _commands = commands;
-    Q_EMIT dependenciesChanged();
+    assignProperty(_commands, commands, this, &OrdersModel::dependenciesChanged);
 }
 
 void OrdersModel::setRevision(int revision)
@@ -228,18 +223,12 @@ void OrderViewerModel::setOrderSummary(const OrderSummary &order)
 
 void OrderViewerModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    _commands = commands;
-    Q_EMIT changed();
+    assignProperty(_commands, commands, this, &OrderViewerModel::changed);
 }
 
 void OrderViewerModel::setRevision(int revision)
 {
-    if (revision == _revision)
-        return;
-    _revision = revision;
-    Q_EMIT changed();
+    assignProperty(_revision, revision, this, &OrderViewerModel::changed);
 }
 
 QString OrderViewerModel::title() const

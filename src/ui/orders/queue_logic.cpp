@@ -2,7 +2,6 @@
 
 #include "l10n/strings.h"
 #include "ui/formats.h"
-#include "ui/theme.h"
 
 namespace QueueLogic {
 
@@ -35,23 +34,6 @@ QString stateLabel(EntryState state)
         break;
     }
     return Strings::t(QStringLiteral("Discarded"));
-}
-
-QColor stateColor(EntryState state)
-{
-    switch (state) {
-    case EntryState::rejected:
-    case EntryState::uncertain:
-        return Theme::red();
-    case EntryState::approved:
-    case EntryState::queued:
-        return Theme::orange();
-    case EntryState::sending:
-    case EntryState::placed:
-    case EntryState::discarded:
-        break;
-    }
-    return Theme::grey();
 }
 
 bool canSendAgain(EntryState state)

@@ -6,7 +6,6 @@
 
 #include "state/order_journal.h"
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +13,6 @@ namespace QueueLogic {
 
 // "Waiting to be sent", "Not confirmed by the server", ...
 QString stateLabel(EntryState state);
-// Red for what only the operator can settle (refused, unconfirmed), orange for what waits, grey for
-// what is on its way or done.
-QColor stateColor(EntryState state);
 
 // "Send again" (or "Place order" for an approved payment): every open state but one on its way.
 bool canSendAgain(EntryState state);

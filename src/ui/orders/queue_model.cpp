@@ -1,10 +1,13 @@
 #include "queue_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "state/app_state.h"
 #include "ui/formats.h"
 #include "ui/orders/queue_logic.h"
 #include "ui/task_runner.h"
+#include "ui/theme.h"
 
 #include <algorithm>
 
@@ -37,11 +40,11 @@ QVariant ServerOrderListModel::data(const QModelIndex &index, int role) const
     if (!order || index.column() != 0)
         return {};
     switch (role) {
-    case OrderIdRole:
-        return order->id;
     case Qt::DisplayRole:
     case NumberRole:
         return order->number;
+    case OrderIdRole:
+        return order->id;
     case TimeTextRole:
         return order->time.isValid() ? dateTimeOf(order->time) : QString();
     case TotalTextRole:
@@ -74,43 +77,31 @@ QueueModel::QueueModel(QObject *parent)
 
 void QueueModel::setJournal(OrderJournal *journal)
 {
-    if (_journal == journal)
+    if (!assignFollowed(_journal, journal, _journalConnection, &OrderJournal::changed, this, &QueueModel::_reload))
         return;
-    disconnect(_journalConnection);
-    _journal = journal;
-    if (journal)
-        _journalConnection = connect(journal, &OrderJournal::changed, this, &QueueModel::_reload);
     _reload();
     Q_EMIT dependenciesChanged();
 }
 
 void QueueModel::setSession(SessionData *session)
 {
-    if (_session == session)
+    if (!assignFollowed(_session, session, _sessionConnection, &SessionData::ordersChanged, this,
+                        [this] { _serverOrders.show(_session->orders()); }))
         return;
-    disconnect(_sessionConnection);
-    _session = session;
-    if (session)
-        _sessionConnection = connect(session, &SessionData::ordersChanged, this,
-                                     [this] { _serverOrders.show(_session->orders()); });
     _serverOrders.show(session ? session->orders() : QList<OrderSummary>());
     Q_EMIT dependenciesChanged();
 }
 
 void QueueModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
+    const auto follow = [this](AppState *now) {
+        return QList<QMetaObject::Connection>{
+            connect(&now->otherJournals(), &JournalFolder::changed, this, &QueueModel::_reload),
+            connect(now, &AppState::journalNoticesChanged, this, &QueueModel::_reload),
+        };
+    };
+    if (!assignFollowed(_commands, commands, _commandConnections, follow))
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(_commandConnections))
-        disconnect(connection);
-    _commandConnections.clear();
-    _commands = commands;
-    if (commands) {
-        _commandConnections.append(
-            connect(&commands->otherJournals(), &JournalFolder::changed, this, &QueueModel::_reload));
-        _commandConnections.append(
-            connect(commands, &AppState::journalNoticesChanged, this, &QueueModel::_reload));
-    }
     _reload();
     Q_EMIT dependenciesChanged();
 }
@@ -237,7 +228,7 @@ QVariant QueueModel::data(const QModelIndex &index, int role) const
     case StatusLabelRole:
         return QueueLogic::stateLabel(entry->state);
     case StatusColorRole:
-        return QueueLogic::stateColor(entry->state);
+        return Theme::entryStateColor(entry->state);
     case SummaryRole:
         return QueueLogic::linesSummary(entry->draft);
     case TotalTextRole:

@@ -1,5 +1,7 @@
 #include "reports_model.h"
 
+#include "common/property.h"
+
 #include "ui/formats.h"
 
 ReportRowsModel::ReportRowsModel(QObject *parent)
@@ -40,13 +42,10 @@ ReportsModel::ReportsModel(QObject *parent)
 
 void ReportsModel::setSession(SessionData *session)
 {
-    if (_session == session)
-        return;
-    disconnect(_ordersConnection);
-    _session = session;
     // Only the orders feed the report: a reloaded menu or floor plan leaves it alone.
-    if (session)
-        _ordersConnection = connect(session, &SessionData::ordersChanged, this, &ReportsModel::recompute);
+    if (!assignFollowed(_session, session, _ordersConnection, &SessionData::ordersChanged, this,
+                        &ReportsModel::recompute))
+        return;
     Q_EMIT sessionChanged();
     recompute();
 }

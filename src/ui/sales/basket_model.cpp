@@ -1,5 +1,7 @@
 #include "basket_model.h"
 
+#include "common/property.h"
+
 #include "sales_logic.h"
 #include "l10n/strings.h"
 #include "ui/formats.h"
@@ -70,24 +72,16 @@ BasketModel::BasketModel(QObject *parent)
 
 void BasketModel::setCart(Cart *cart)
 {
-    if (_cart == cart)
+    if (!assignFollowed(_cart, cart, _cartConnection, &Cart::changed, this, &BasketModel::_onCartChanged))
         return;
-    disconnect(_cartConnection);
-    _cart = cart;
-    if (cart)
-        _cartConnection = connect(cart, &Cart::changed, this, &BasketModel::_onCartChanged);
     Q_EMIT cartChanged();
     _onCartChanged();
 }
 
 void BasketModel::setTexts(Tr *texts)
 {
-    if (_texts == texts)
+    if (!assignFollowed(_texts, texts, _textsConnection, &Tr::revisionChanged, this, &BasketModel::changed))
         return;
-    disconnect(_textsConnection);
-    _texts = texts;
-    if (texts)
-        _textsConnection = connect(texts, &Tr::revisionChanged, this, &BasketModel::changed);
     Q_EMIT textsChanged();
     Q_EMIT changed();
 }

@@ -1,5 +1,7 @@
 #include "item_details_model.h"
 
+#include "common/property.h"
+
 #include "state/session_data.h"
 #include "ui/formats.h"
 
@@ -50,19 +52,15 @@ ItemDetailsModel::~ItemDetailsModel() = default;
 
 void ItemDetailsModel::setSession(SessionData *session)
 {
-    if (_session == session)
+    if (!assignProperty(_session, session, this, &ItemDetailsModel::dependenciesChanged))
         return;
-    _session = session;
-    Q_EMIT dependenciesChanged();
     _load();
 }
 
 void ItemDetailsModel::setPrimaryColor(const QColor &color)
 {
-    if (_primaryColor == color)
+    if (!assignProperty(_primaryColor, color, this, &ItemDetailsModel::dependenciesChanged))
         return;
-    _primaryColor = color;
-    Q_EMIT dependenciesChanged();
     _load();
 }
 

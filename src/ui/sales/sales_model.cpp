@@ -1,5 +1,7 @@
 #include "sales_model.h"
 
+#include "common/property.h"
+
 #include "domain/pricing.h"
 #include "ui/task_runner.h"
 
@@ -76,41 +78,30 @@ SalesModel::SalesModel(QObject *parent)
 
 void SalesModel::setSession(SessionData *session)
 {
-    if (_session == session)
-        return;
-    for (const QMetaObject::Connection &connection : std::as_const(_sessionConnections))
-        disconnect(connection);
-    _sessionConnections.clear();
-    _session = session;
-    if (session) {
-        _sessionConnections = {
-            connect(session, &SessionData::catalogChanged, this, &SalesModel::_onCatalogChanged),
-            connect(session, &SessionData::busyChanged, this, &SalesModel::changed),
-            connect(session, &SessionData::errorChanged, this, &SalesModel::changed),
+    const auto follow = [this](SessionData *now) {
+        return QList<QMetaObject::Connection>{
+            connect(now, &SessionData::catalogChanged, this, &SalesModel::_onCatalogChanged),
+            connect(now, &SessionData::busyChanged, this, &SalesModel::changed),
+            connect(now, &SessionData::errorChanged, this, &SalesModel::changed),
         };
-    }
+    };
+    if (!assignFollowed(_session, session, _sessionConnections, follow))
+        return;
     Q_EMIT dependenciesChanged();
     _onCatalogChanged();
 }
 
 void SalesModel::setCart(Cart *cart)
 {
-    if (_cart == cart)
+    if (!assignFollowed(_cart, cart, _cartConnection, &Cart::changed, this, &SalesModel::_onCartChanged))
         return;
-    disconnect(_cartConnection);
-    _cart = cart;
-    if (cart)
-        _cartConnection = connect(cart, &Cart::changed, this, &SalesModel::_onCartChanged);
     Q_EMIT dependenciesChanged();
     _onCartChanged();
 }
 
 void SalesModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    _commands = commands;
-    Q_EMIT dependenciesChanged();
+    assignProperty(_commands, commands, this, &SalesModel::dependenciesChanged);
 }
 
 ServiceType SalesModel::_cartService() const

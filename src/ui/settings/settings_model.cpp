@@ -1,13 +1,15 @@
 #include "settings_model.h"
 
+#include "common/property.h"
+
 #include "settings_logic.h"
 
 #include "l10n/strings.h"
 #include "ui/task_runner.h"
+#include "ui/theme.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
-#include <algorithm>
 
 SettingsModel::SettingsModel(QObject *parent)
     : QObject(parent)
@@ -15,56 +17,37 @@ SettingsModel::SettingsModel(QObject *parent)
 
 void SettingsModel::setConfig(AppConfig *config)
 {
-    if (_config == config)
+    if (!assignFollowed(_config, config, _configConnection, &AppConfig::changed, this, &SettingsModel::changed))
         return;
-    disconnect(_configConnection);
-    _config = config;
-    if (config) {
-        _configConnection = connect(config, &AppConfig::changed, this, &SettingsModel::changed);
-        if (!_fieldsFilled) {
-            _fieldsFilled = true;
-            _storeText = config->storeId();
-            _agentText = config->agentUrl();
-            Q_EMIT fieldsChanged();
-        }
+    if (config && !_fieldsFilled) {
+        _fieldsFilled = true;
+        _storeText = config->storeId();
+        _agentText = config->agentUrl();
+        Q_EMIT fieldsChanged();
     }
-    Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _dependencyReplaced();
 }
 
 void SettingsModel::setAgent(AgentClient *agent)
 {
-    if (_agent == agent)
+    if (!assignFollowed(_agent, agent, _agentConnection, &AgentClient::changed, this, &SettingsModel::changed))
         return;
-    disconnect(_agentConnection);
-    _agent = agent;
-    if (agent)
-        _agentConnection = connect(agent, &AgentClient::changed, this, &SettingsModel::changed);
-    Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _dependencyReplaced();
 }
 
 void SettingsModel::setSession(SessionData *session)
 {
-    if (_session == session)
+    if (!assignFollowed(_session, session, _sessionConnection, &SessionData::sessionChanged, this, &SettingsModel::changed))
         return;
-    disconnect(_sessionConnection);
-    _session = session;
-    if (session)
-        _sessionConnection = connect(session, &SessionData::sessionChanged, this, &SettingsModel::changed);
-    Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _dependencyReplaced();
 }
 
 void SettingsModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    disconnect(_settingsConnection);
-    _commands = commands;
     // The translated lines are worked out again once a new language is in force.
-    if (commands)
-        _settingsConnection = connect(commands, &AppState::settingsApplied, this, &SettingsModel::changed);
+    if (!assignFollowed(_commands, commands, _settingsConnection, &AppState::settingsApplied, this,
+                        &SettingsModel::changed))
+        return;
     Q_EMIT dependenciesChanged();
 }
 
@@ -95,18 +78,12 @@ QString SettingsModel::organisationSubtitle() const
 
 void SettingsModel::setStoreText(const QString &text)
 {
-    if (_storeText == text)
-        return;
-    _storeText = text;
-    Q_EMIT fieldsChanged();
+    assignProperty(_storeText, text, this, &SettingsModel::fieldsChanged);
 }
 
 void SettingsModel::setAgentText(const QString &text)
 {
-    if (_agentText == text)
-        return;
-    _agentText = text;
-    Q_EMIT fieldsChanged();
+    assignProperty(_agentText, text, this, &SettingsModel::fieldsChanged);
 }
 
 QString SettingsModel::agentTitle() const
@@ -121,7 +98,7 @@ QString SettingsModel::agentStateLabel() const
 
 QColor SettingsModel::agentStateColor() const
 {
-    return AgentClient::colorOf(_agent ? _agent->state() : AgentState::disabled);
+    return Theme::agentStateColor(_agent ? _agent->state() : AgentState::disabled);
 }
 
 bool SettingsModel::canTestPrint() const
@@ -235,14 +212,15 @@ void SettingsModel::testPrint()
 
 void SettingsModel::chooseLanguage(const QString &code)
 {
-    if (!_config)
-        return;
-    const QList<Strings::Language> &languages = Strings::supportedLanguages();
-    const bool supported = std::any_of(languages.begin(), languages.end(),
-                                       [&code](const Strings::Language &language) { return language.code == code; });
-    if (!supported)
+    if (!_config || !Strings::isSupported(code))
         return;
     const QString failure = _config->chooseLocale(code);
     if (!failure.isEmpty())
         Q_EMIT failed(failure);
+}
+
+void SettingsModel::_dependencyReplaced()
+{
+    Q_EMIT dependenciesChanged();
+    Q_EMIT changed();
 }

@@ -108,6 +108,8 @@ Q_SIGNALS:
     void failed(const QString &message);
 
 private:
+    // Another object followed: everything shown may read differently.
+    void _dependencyReplaced();
     QPointer<AppConfig> _config;
     QPointer<AgentClient> _agent;
     QPointer<SessionData> _session;

@@ -161,16 +161,19 @@ Page {
         }
     }
 
-    QueueQuestion {
+    ConfirmDialog {
         id: journalNotice
 
         function ask() {
-            message = queueModel.unseenNotice
+            text = queueModel.unseenNotice
             queueModel.noticeSeen()
             open()
         }
 
         objectName: "journalNotice"
+        // The questions about orders in the journal: a little wider, in the dark text of the queue.
+        maxWidth: 460
+        textColor: Theme.textDark
         title: Tr.t("The order journal was moved aside", Tr.revision)
         cancelText: Tr.t("Later", Tr.revision)
         confirmText: Tr.t("Open the queue", Tr.revision)

@@ -1,5 +1,7 @@
 #include "late_approval_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "state/app_state.h"
 #include "ui/formats.h"
@@ -11,12 +13,8 @@ LateApprovalModel::LateApprovalModel(QObject *parent)
 
 void LateApprovalModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
+    if (!assignFollowed(_commands, commands, _connection, &AppState::lateApprovalsChanged, this, &LateApprovalModel::changed))
         return;
-    disconnect(_connection);
-    _commands = commands;
-    if (commands)
-        _connection = connect(commands, &AppState::lateApprovalsChanged, this, &LateApprovalModel::changed);
     Q_EMIT commandsChanged();
     Q_EMIT changed();
 }

@@ -1,5 +1,7 @@
 #include "session_renewal_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "ui/task_runner.h"
 
@@ -9,19 +11,18 @@ SessionRenewalModel::SessionRenewalModel(QObject *parent)
 
 void SessionRenewalModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
+    const auto follow = [this](AppState *now) {
+        return QList<QMetaObject::Connection>{
+            connect(now, &AppState::sessionExpiryReported, this,
+                    [this] {
+                        Q_EMIT changed();
+                        Q_EMIT expired();
+                    }),
+            connect(now, &AppState::sessionRenewed, this, &SessionRenewalModel::changed),
+        };
+    };
+    if (!assignFollowed(_commands, commands, _connections, follow))
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(_connections))
-        disconnect(connection);
-    _connections.clear();
-    _commands = commands;
-    if (commands) {
-        _connections << connect(commands, &AppState::sessionExpiryReported, this, [this] {
-            Q_EMIT changed();
-            Q_EMIT expired();
-        });
-        _connections << connect(commands, &AppState::sessionRenewed, this, &SessionRenewalModel::changed);
-    }
     Q_EMIT commandsChanged();
     Q_EMIT changed();
 }

@@ -1,5 +1,7 @@
 #include "shell_logic.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "ui/formats.h"
 #include "ui/widgets/panels.h"
@@ -9,10 +11,7 @@
 
 void ShellTab::setIndex(int index)
 {
-    if (index == _index)
-        return;
-    _index = index;
-    Q_EMIT changed();
+    assignProperty(_index, index, this, &ShellTab::changed);
 }
 
 bool isNarrowHeader(double windowWidth)

@@ -1,5 +1,7 @@
 #include "shell_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "shell_logic.h"
 #include "state/app_state.h"
@@ -12,52 +14,32 @@ ShellModel::ShellModel(QObject *parent)
 
 void ShellModel::setSession(SessionData *session)
 {
-    if (_session == session)
+    // The header and the badges show the session's names, its error and its counts.
+    if (!assignFollowed(_session, session, _sessionConnections,
+                        {&SessionData::sessionChanged, &SessionData::ordersChanged, &SessionData::tablesChanged,
+                         &SessionData::errorChanged},
+                        this, &ShellModel::changed))
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(_sessionConnections))
-        disconnect(connection);
-    _sessionConnections.clear();
-    _session = session;
-    if (session) {
-        // The header and the badges show the session's names, its error and its counts.
-        for (auto signal : {&SessionData::sessionChanged, &SessionData::ordersChanged, &SessionData::tablesChanged,
-                            &SessionData::errorChanged})
-            _sessionConnections.append(connect(session, signal, this, &ShellModel::changed));
-    }
-    Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _dependencyReplaced();
 }
 
 void ShellModel::setConfig(AppConfig *config)
 {
-    if (_config == config)
+    if (!assignFollowed(_config, config, _configConnection, &AppConfig::changed, this, &ShellModel::changed))
         return;
-    disconnect(_configConnection);
-    _config = config;
-    if (config)
-        _configConnection = connect(config, &AppConfig::changed, this, &ShellModel::changed);
-    Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _dependencyReplaced();
 }
 
 void ShellModel::setAgent(AgentClient *agent)
 {
-    if (_agent == agent)
+    if (!assignFollowed(_agent, agent, _agentConnection, &AgentClient::changed, this, &ShellModel::changed))
         return;
-    disconnect(_agentConnection);
-    _agent = agent;
-    if (agent)
-        _agentConnection = connect(agent, &AgentClient::changed, this, &ShellModel::changed);
-    Q_EMIT dependenciesChanged();
-    Q_EMIT changed();
+    _dependencyReplaced();
 }
 
 void ShellModel::setCommands(AppState *commands)
 {
-    if (_commands == commands)
-        return;
-    _commands = commands;
-    Q_EMIT dependenciesChanged();
+    assignProperty(_commands, commands, this, &ShellModel::dependenciesChanged);
 }
 
 QString ShellModel::title() const
@@ -102,7 +84,7 @@ QString ShellModel::agentLabel() const
 
 QColor ShellModel::agentColor() const
 {
-    return _agent ? _agent->stateColor() : Theme::grey();
+    return Theme::agentStateColor(_agent ? _agent->state() : AgentState::disabled);
 }
 
 QString ShellModel::tabLabel(int index) const
@@ -115,12 +97,7 @@ QString ShellModel::tabLabel(int index) const
 
 void ShellModel::chooseLanguage(const QString &code)
 {
-    if (!_config)
-        return;
-    const QList<Strings::Language> &languages = Strings::supportedLanguages();
-    const bool supported = std::any_of(languages.begin(), languages.end(),
-                                       [&code](const Strings::Language &language) { return language.code == code; });
-    if (!supported)
+    if (!_config || !Strings::isSupported(code))
         return;
     const QString failure = _config->chooseLocale(code);
     if (!failure.isEmpty())
@@ -152,4 +129,10 @@ void ShellModel::refresh()
         return;
     // A failed load shows as the session's error (the server dot turns red).
     runTask(this, _commands->refreshAll(), [] {}, [this](const QString &failure) { Q_EMIT failed(failure); });
+}
+
+void ShellModel::_dependencyReplaced()
+{
+    Q_EMIT dependenciesChanged();
+    Q_EMIT changed();
 }

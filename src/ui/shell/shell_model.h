@@ -72,6 +72,8 @@ Q_SIGNALS:
     void failed(const QString &message);
 
 private:
+    // Another object followed: everything shown may read differently.
+    void _dependencyReplaced();
     QPointer<SessionData> _session;
     QPointer<AppConfig> _config;
     QPointer<AgentClient> _agent;

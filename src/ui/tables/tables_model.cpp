@@ -1,5 +1,7 @@
 #include "tables_model.h"
 
+#include "common/property.h"
+
 #include "l10n/strings.h"
 #include "ui/formats.h"
 
@@ -90,37 +92,27 @@ TablesModel::TablesModel(QObject *parent)
 
 void TablesModel::setSession(SessionData *session)
 {
-    if (_session == session)
-        return;
-    for (const QMetaObject::Connection &connection : std::as_const(_sessionConnections))
-        disconnect(connection);
-    _sessionConnections.clear();
-    _session = session;
-    if (session) {
-        _sessionConnections = {
-            connect(session, &SessionData::tablesChanged, this, &TablesModel::_onTablesChanged),
+    const auto follow = [this](SessionData *now) {
+        return QList<QMetaObject::Connection>{
+            connect(now, &SessionData::tablesChanged, this, &TablesModel::_onTablesChanged),
             // The empty floor's message depends on the session's mode.
-            connect(session, &SessionData::sessionChanged, this, &TablesModel::changed),
+            connect(now, &SessionData::sessionChanged, this, &TablesModel::changed),
         };
-    }
+    };
+    if (!assignFollowed(_session, session, _sessionConnections, follow))
+        return;
     Q_EMIT dependenciesChanged();
     _onTablesChanged();
 }
 
 void TablesModel::setCart(Cart *cart)
 {
-    if (_cart == cart)
-        return;
-    _cart = cart;
-    Q_EMIT dependenciesChanged();
+    assignProperty(_cart, cart, this, &TablesModel::dependenciesChanged);
 }
 
 void TablesModel::setShellTab(ShellTab *shellTab)
 {
-    if (_shellTab == shellTab)
-        return;
-    _shellTab = shellTab;
-    Q_EMIT dependenciesChanged();
+    assignProperty(_shellTab, shellTab, this, &TablesModel::dependenciesChanged);
 }
 
 void TablesModel::setRevision(int revision)

@@ -20,6 +20,7 @@ Dialog {
     property string cancelName: objectName + "Cancel"
     property string confirmName: objectName + "Confirm"
     property real maxWidth: 440
+    property color textColor: Material.foreground
     // Set by the confirming answer; read once the dialog has closed.
     property bool answered: false
 
@@ -47,6 +48,7 @@ Dialog {
         textFormat: Text.PlainText
         text: dialog.text
         font.pixelSize: 15
+        color: dialog.textColor
     }
 
     footer: DialogButtonBox {
