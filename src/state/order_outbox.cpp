@@ -81,13 +81,12 @@ OrderOutbox::OrderOutbox(SessionKeeper &session, AppConfig &config, Cart &cart, 
                          QObject *parent)
     : QObject(parent)
     , _session(session)
-    , _config(config)
     , _cart(cart)
     , _printer(printer)
-    , _journal(std::make_unique<OrderJournal>())
-    , _otherJournals(std::make_unique<JournalFolder>())
-    , _journalFolder(OrderJournal::defaultFolder())
+    , _journals(config)
+    , _journal(&_journals.journal())
 {
+    connect(&_journals, &SessionJournal::noticesChanged, this, &OrderOutbox::journalNoticesChanged);
     _resendTimer.setInterval(defaultResendInterval);
     connect(&_resendTimer, &QTimer::timeout, this, &OrderOutbox::requestResend);
 }
@@ -99,48 +98,11 @@ void OrderOutbox::setResendInterval(std::chrono::milliseconds interval)
     _resendTimer.setInterval(interval);
 }
 
-QString OrderOutbox::_journalFileFor(SessionMode mode) const
-{
-    return mode == SessionMode::demo ? OrderJournal::demoFileName()
-                                     : OrderJournal::fileNameFor(_config.apiBaseUrl(), _config.tenancyName());
-}
-
-void OrderOutbox::_noteJournalProblem(const JournalNotice &problem)
-{
-    if (problem.isEmpty() || _journalNotices.contains(problem))
-        return;
-    qCWarning(lcState).noquote() << "Order journal:" << problem.english();
-    _journalNotices.append(problem);
-    Q_EMIT journalNoticesChanged();
-}
-
-void OrderOutbox::markJournalNoticesSeen()
-{
-    if (_journalNoticesSeen == _journalNotices.size())
-        return;
-    _journalNoticesSeen = _journalNotices.size();
-    Q_EMIT journalNoticesChanged();
-}
-
 void OrderOutbox::open(SessionMode mode)
 {
     ++_journalSerial;
     _basketOf.clear();
-    _journalFileName = _journalFileFor(mode);
-    _otherJournals->setFolder(_journalFolder);
-    if (mode == SessionMode::haldor)
-        _otherJournals->remember(_journalFileName, _config.apiBaseUrl(), _config.tenancyName().trimmed());
-    _journal->open(_journalFolder, _journalFileName);
-    _noteJournalProblem(_journal->problemNotice());
-    // What the other journals hold stays in sight whichever server the session is for.
-    _otherJournals->scan(_journalFileName);
-    for (const JournalNotice &problem : _otherJournals->problems())
-        _noteJournalProblem(problem);
-    const JournalPending pending = _journal->pending();
-    if (pending.any())
-        qCInfo(lcState).noquote() << "Order journal holds" << pending.queued << "waiting," << pending.uncertain
-                                  << "unconfirmed," << pending.rejected << "refused," << pending.paidUnplaced
-                                  << "paid without an order";
+    _journals.open(mode);
 }
 
 void OrderOutbox::close()
@@ -148,8 +110,7 @@ void OrderOutbox::close()
     ++_journalSerial;
     _basketOf.clear();
     _resendTimer.stop();
-    _journal->close();
-    _journalFileName.clear();
+    _journals.close();
 }
 
 OrderBodies OrderOutbox::_bodiesFor(const OrderDraft &draft) const
@@ -285,12 +246,12 @@ bool OrderOutbox::discardEntry(qint64 entryId)
 
 bool OrderOutbox::discardOtherEntry(const QString &fileName, qint64 entryId)
 {
-    return _otherJournals->discard(fileName, entryId);
+    return _journals.otherJournals().discard(fileName, entryId);
 }
 
 bool OrderOutbox::printOtherEntry(const QString &fileName, qint64 entryId)
 {
-    const QList<KeptJournalEntry> &kept = _otherJournals->entries();
+    const QList<KeptJournalEntry> &kept = _journals.otherJournals().entries();
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptJournalEntry &other) {
         return other.fileName == fileName && other.entry.id == entryId;
     });

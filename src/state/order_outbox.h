@@ -5,6 +5,7 @@
 #include "domain/cart.h"
 #include "state/journal_folder.h"
 #include "state/order_journal.h"
+#include "state/session_journal.h"
 #include "state/session_data.h"
 
 #include <QCoroTask>
@@ -44,25 +45,19 @@ public:
 
     OrderJournal &journal() { return *_journal; }
     const OrderJournal &journal() const { return *_journal; }
-    // The terminal's other journals (other servers and organisations, the demo) and what is
-    // unfinished in them; read at every session start.
-    JournalFolder &otherJournals() { return *_otherJournals; }
-    // The file the session's journal was opened on; empty when signed out.
-    const QString &journalFileName() const { return _journalFileName; }
-    // What went wrong with a journal file in this run (moved aside, kept in memory only), oldest first.
-    // Kept for the whole run, so the queue page still says it after later sign-ins.
-    const QList<JournalNotice> &journalNotices() const { return _journalNotices; }
-    // Those the operator has not been shown yet; markJournalNoticesSeen() once they were.
-    QList<JournalNotice> unseenJournalNotices() const { return _journalNotices.mid(_journalNoticesSeen); }
-    void markJournalNoticesSeen();
-
-    // Where the journals are kept (the per-user data folder unless set); applies from the next session.
-    void setJournalFolder(QString folder) { _journalFolder = std::move(folder); }
-    QString journalFolder() const { return _journalFolder; }
+    // The session's journal file, the terminal's other journals, and what went wrong with any.
+    SessionJournal &journals() { return _journals; }
+    JournalFolder &otherJournals() { return _journals.otherJournals(); }
+    const QString &journalFileName() const { return _journals.fileName(); }
+    const QList<JournalNotice> &journalNotices() const { return _journals.notices(); }
+    QList<JournalNotice> unseenJournalNotices() const { return _journals.unseenNotices(); }
+    void markJournalNoticesSeen() { _journals.markNoticesSeen(); }
+    void setJournalFolder(QString folder) { _journals.setFolder(std::move(folder)); }
+    QString journalFolder() const { return _journals.folder(); }
     void setResendInterval(std::chrono::milliseconds interval);
 
-    // Opens the journal of a session in `mode` (and reads the others); close() at its end keeps what
-    // was not sent for the next session with that server and organisation.
+    // A session in `mode` starts: its journal is opened (see SessionJournal). close() at its end keeps
+    // what was not sent for the next session with that server and organisation.
     void open(SessionMode mode);
     void close();
 
@@ -116,8 +111,6 @@ private:
         std::exception_ptr failure;
     };
 
-    QString _journalFileFor(SessionMode mode) const;
-    void _noteJournalProblem(const JournalNotice &problem);
     OrderBodies _bodiesFor(const OrderDraft &draft) const;
     // One sending attempt of a journaled order, its outcome committed to the journal. `claimed`: the
     // caller journaled it as being sent already.
@@ -133,16 +126,12 @@ private:
     bool _canSend() const;
 
     SessionKeeper &_session;
-    AppConfig &_config;
     Cart &_cart;
     TicketPrinter &_printer;
 
-    std::unique_ptr<OrderJournal> _journal;
-    std::unique_ptr<JournalFolder> _otherJournals;
-    QString _journalFolder;
-    QString _journalFileName;
-    QList<JournalNotice> _journalNotices;
-    qsizetype _journalNoticesSeen = 0;
+    SessionJournal _journals;
+    // The session's journal: the same object for the whole run, opened on each session's file.
+    OrderJournal *_journal;
     // Counts journal openings: an answer that arrives after its journal was closed is not written
     // into another one (its entry stays "sending" and is found uncertain when that journal reopens).
     quint64 _journalSerial = 0;
