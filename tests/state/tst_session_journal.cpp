@@ -1,6 +1,7 @@
 #include "grill_store.h"
 #include "state/session_journal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
