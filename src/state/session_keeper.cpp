@@ -157,13 +157,21 @@ QCoro::Task<void> SessionKeeper::signOut()
     qCInfo(lcState) << "Signed out";
 }
 
-QCoro::Task<void> SessionKeeper::refreshAll()
+std::optional<SessionKeeper::Load> SessionKeeper::_startLoad()
 {
     if (!_repository)
+        return std::nullopt;
+    return Load{_repository, _sessionSerial, ++_loadSerial};
+}
+
+QCoro::Task<void> SessionKeeper::refreshAll()
+{
+    const std::optional<Load> load = _startLoad();
+    if (!load)
         co_return;
-    const std::shared_ptr<PosRepository> repository = _repository;
-    const quint64 sessionSerial = _sessionSerial;
-    const quint64 serial = ++_loadSerial;
+    const std::shared_ptr<PosRepository> &repository = load->repository;
+    const quint64 sessionSerial = load->sessionSerial;
+    const quint64 serial = load->serial;
     // Reads finish on their own; one that ends after the terminal closed finds nothing to fill.
     const QPointer<SessionKeeper> alive(this);
 
@@ -225,24 +233,22 @@ void SessionKeeper::_loaded(quint64 serial, Catalog catalog, QList<OrderSummary>
 
 QCoro::Task<void> SessionKeeper::refreshOrders()
 {
-    if (!_repository)
+    const std::optional<Load> load = _startLoad();
+    if (!load)
         co_return;
-    const std::shared_ptr<PosRepository> repository = _repository;
-    const quint64 sessionSerial = _sessionSerial;
-    const quint64 serial = ++_loadSerial;
     const QPointer<SessionKeeper> alive(this);
 
-    LoadResult<QList<OrderSummary>> orders = co_await settle(repository->loadOrders());
+    LoadResult<QList<OrderSummary>> orders = co_await settle(load->repository->loadOrders());
     if (!alive)
         co_return;
-    if (sessionSerial != _sessionSerial || isSuperseded(orders.failure))
+    if (load->sessionSerial != _sessionSerial || isSuperseded(orders.failure))
         co_return;
     if (orders.failure) {
         _data.setError(BackOfficeFailure::text(orders.failure));
         qCWarning(lcState).noquote() << "Loading the orders failed:" << _data.errorText();
         _noteExpiry(orders.failure);
-    } else if (serial > _appliedOrdersSerial) {
-        _appliedOrdersSerial = serial;
+    } else if (load->serial > _appliedOrdersSerial) {
+        _appliedOrdersSerial = load->serial;
         _data.setOrders(std::move(*orders.value));
     }
 }

@@ -72,6 +72,15 @@ Q_SIGNALS:
     void sessionRenewed();
 
 private:
+    // A load's ticket: the repository it reads from, the session it is for, and its place among loads.
+    struct Load
+    {
+        std::shared_ptr<PosRepository> repository;
+        quint64 sessionSerial = 0;
+        quint64 serial = 0;
+    };
+    // None without a session.
+    std::optional<Load> _startLoad();
     void _start(SessionMode mode, std::shared_ptr<PosRepository> repository, std::optional<SessionInfo> session);
     void _noteExpiry(const std::exception_ptr &failure);
     void _loaded(quint64 serial, Catalog catalog, QList<OrderSummary> orders, QList<TableInfo> tables);

@@ -1,5 +1,7 @@
 #include "task_runner.h"
 
+#include "state/back_office_failure.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcScreenTasks, "pos.ui.tasks")
@@ -8,13 +10,7 @@ namespace TaskRunnerDetail {
 
 QString failureText(const std::exception_ptr &failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return BackOfficeFailure::text(failure);
 }
 
 void reportOrphanFailure(const QString &text)
