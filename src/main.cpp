@@ -1,5 +1,7 @@
 #include "app/app_root.h"
+#include "app/console.h"
 #include "app/crash_report.h"
+#include "app/diagnostics.h"
 #include "app/graphics.h"
 #include "app/logging.h"
 #include "app/screen_log.h"
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -22,14 +25,17 @@ namespace {
 class Terminal
 {
 public:
-    explicit Terminal(QList<Graphics::Backend> candidates) : _candidates(std::move(candidates)) {}
+    Terminal(QList<Graphics::Backend> candidates, std::optional<QString> settingsFile, AppRoot::RunChoices choices)
+        : _candidates(std::move(candidates)), _settingsFile(std::move(settingsFile)), _choices(std::move(choices))
+    {}
 
     bool start(Graphics::Backend backend)
     {
         _backend = backend;
         QQuickWindow::setGraphicsApi(Graphics::apiOf(backend));
         qCInfo(lcApp).noquote() << "Drawing with" << Graphics::nameOf(backend);
-        _root = std::make_unique<AppRoot>();
+        _root = std::make_unique<AppRoot>(_settingsFile);
+        _root->setRunChoices(_choices);
         if (!_root->start())
             return false;
         if (QQuickWindow *window = _root->window()) {
@@ -64,6 +70,8 @@ private:
     }
 
     QList<Graphics::Backend> _candidates;
+    std::optional<QString> _settingsFile;
+    AppRoot::RunChoices _choices;
     Graphics::Backend _backend = Graphics::Backend::Software;
     std::unique_ptr<AppRoot> _root;
 };
@@ -78,6 +86,7 @@ int main(int argc, char *argv[])
     const QString build = QStringLiteral(POS_BUILD_ID);
     QGuiApplication::setApplicationVersion(build.isEmpty() ? QStringLiteral(POS_VERSION)
                                                            : QStringLiteral(POS_VERSION " (%1)").arg(build));
+    Diagnostics::setRevision(build);
     // Ties the window to the installed desktop entry and icon (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(POS_APPLICATION_ID));
     CrashReport::install(QGuiApplication::applicationVersion());
@@ -85,10 +94,13 @@ int main(int argc, char *argv[])
 
     const StartOptions options = parseStartOptions(QCoreApplication::arguments());
     if (options.showHelp || options.showVersion || !options.error.isEmpty()) {
-        const QString text = !options.error.isEmpty() ? options.error + QLatin1Char('\n')
+        // A command line that cannot be used is told on the error output, with the help after it.
+        Console::useStartersConsole();
+        const QString text = !options.error.isEmpty() ? options.error + QStringLiteral("\n\n") + options.helpText
                              : options.showHelp      ? options.helpText
                                                      : QGuiApplication::applicationVersion() + QLatin1Char('\n');
         std::fputs(qPrintable(text), options.error.isEmpty() ? stdout : stderr);
+        std::fflush(options.error.isEmpty() ? stdout : stderr);
         if (!options.error.isEmpty()) {
             Logging::writeToFile(Logging::defaultFolder(), QStringLiteral(POS_EXECUTABLE_NAME));
             qCCritical(lcApp).noquote() << options.error;
@@ -105,7 +117,7 @@ int main(int argc, char *argv[])
         return starts;
     });
 
-    Terminal terminal(candidates);
+    Terminal terminal(candidates, options.settingsFile, {options.demo, options.localeCode});
     const bool started = terminal.start(backend);
     // The brand has named the application by now, so the log goes into its own data folder, and
     // starts with the lines kept since the program began.

@@ -1,11 +1,14 @@
 #include "app_root.h"
 
 #include "l10n/strings.h"
+#include "logging/log_categories.h"
 #include "state/app_state.h"
 #include "ui/screen_services.h"
+#include "ui/task_runner.h"
 #include "ui/theme.h"
 #include "window_placement.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -108,6 +111,9 @@ bool AppRoot::start()
         _startupError = QString::fromUtf8(error.what());
         return false;
     }
+    qCInfo(lcApp).noquote() << "Settings file:" << QDir::toNativeSeparators(_config->settingsPath());
+    if (_choices.localeCode)
+        _config->useLocaleForRun(*_choices.localeCode);
 
     _state = std::make_unique<AppState>(*_config);
     _theme = std::make_unique<Theme>(brand);
@@ -122,6 +128,13 @@ bool AppRoot::start()
         QQuickStyle::setStyle(QStringLiteral("Material"));
     // The screens' singletons hand out this root's objects (one root runs at a time).
     ScreenServices::provide({_state.get(), _config.get(), _theme.get(), _tr.get()});
+    // Begun before the first screen loads, so the window opens on the demo and never shows the
+    // sign-in screen; the demo's data follow as they load.
+    if (_choices.demo) {
+        runTask(this, _state->startDemo(), [] {}, [](const QString &failure) {
+            qCWarning(lcApp).noquote() << "The demo session could not start:" << failure;
+        });
+    }
     _engine = std::make_unique<QQmlApplicationEngine>();
     _engine->setOutputWarningsToStandardError(false);
     connect(_engine.get(), &QQmlEngine::warnings, this, &logScreenWarnings);
@@ -153,6 +166,7 @@ void AppRoot::_applyLanguage()
     if (locale == _appliedLocale)
         return;
     _appliedLocale = locale;
+    qCInfo(lcApp).noquote() << "Screens in" << locale;
     const bool rightToLeft = Strings::isRightToLeft(locale);
     QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     _loadQtTranslations(locale);

@@ -33,6 +33,15 @@ public:
     explicit AppRoot(std::optional<QString> settingsPath = std::nullopt, QObject *parent = nullptr);
     ~AppRoot() override;
 
+    // What the command line asks of this run, set before start(): the demo session in place of the
+    // sign-in screen, and a language that is not stored.
+    struct RunChoices
+    {
+        bool demo = false;
+        std::optional<QString> localeCode;
+    };
+    void setRunChoices(RunChoices choices) { _choices = std::move(choices); }
+
     // Runs start-up. A brand file or settings file that cannot be used stops it; the reason is in
     // startupError().
     bool start();
@@ -50,6 +59,7 @@ private:
     void _loadQtTranslations(const QString &localeCode);
 
     std::optional<QString> _settingsPath;
+    RunChoices _choices;
     QString _startupError;
     QString _appliedLocale;
     std::unique_ptr<AppConfig> _config;

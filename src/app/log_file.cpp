@@ -1,6 +1,7 @@
 #include "log_file.h"
 
 #include <QDir>
+#include <QFile>
 
 LogFile::LogFile(const QString &folder, const QString &baseName, Limits limits)
     : _folder(folder), _baseName(baseName), _limits(limits),
@@ -46,4 +47,20 @@ bool LogFile::write(QByteArrayView line)
     }
     const bool written = _file.write(line.data(), line.size()) == line.size() && _file.write("\n", 1) == 1;
     return _file.flush() && written;
+}
+
+QStringList LogFile::lastLines(int count) const
+{
+    QStringList lines;
+    for (int n = 0; n <= _limits.keep && lines.size() < count; ++n) {
+        QFile file(n == 0 ? _file.fileName() : oldPath(n));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QStringList own = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype wanted = count - lines.size();
+        if (own.size() > wanted)
+            own = own.mid(own.size() - wanted);
+        lines = own + lines;
+    }
+    return lines;
 }

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 // The program's log lines in a file, so a program without a console (a Windows GUI program) still
 // leaves them for support. The file stays bounded: once it passes the size limit it becomes
@@ -13,7 +14,7 @@ class LogFile
 public:
     struct Limits
     {
-        qint64 maxBytes = 1024 * 1024; // of the current file before it is set aside
+        qint64 maxBytes = 5 * 1024 * 1024; // of the current file before it is set aside
         int keep = 5;                  // old files kept beside it
     };
 
@@ -28,6 +29,10 @@ public:
     QString path() const { return _file.fileName(); }
     // "<name>.<n>.log", the n-th newest of the files set aside.
     QString oldPath(int n) const;
+
+    // The last `count` lines written, oldest first: from the current file and, where it holds fewer,
+    // from the files set aside before it.
+    QStringList lastLines(int count) const;
 
 private:
     bool _open();

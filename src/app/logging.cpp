@@ -142,6 +142,26 @@ void stopWritingToFile()
     output.file.reset();
 }
 
+QString filePath()
+{
+    FileOutput &output = fileOutput();
+    const std::lock_guard lock(output.mutex);
+    return output.file ? output.file->path() : QString();
+}
+
+QStringList lastLines(int count)
+{
+    {
+        // Under the lock: a line written meanwhile could otherwise set the file aside mid-read.
+        FileOutput &output = fileOutput();
+        const std::lock_guard lock(output.mutex);
+        if (output.file)
+            return output.file->lastLines(count);
+    }
+    const QStringList recent = recentLines();
+    return recent.size() > count ? recent.mid(recent.size() - count) : recent;
+}
+
 QString formatLine(QtMsgType type, const char *category, const QString &message)
 {
     char severity = 'D';

@@ -38,6 +38,13 @@ QString writeToFile(const QString &folder, const QString &baseName, LogFile::Lim
 // Stops writing to the file.
 void stopWritingToFile();
 
+// The file the lines go to; empty before writeToFile.
+QString filePath();
+
+// The last `count` lines, oldest first: from the log file and the files set aside before it once
+// writeToFile has been called, else the recent lines kept in memory.
+QStringList lastLines(int count);
+
 // The line kept for one message: UTC time, severity letter, category and text.
 QString formatLine(QtMsgType type, const char *category, const QString &message);
 

@@ -112,6 +112,8 @@ void AppConfig::_write(const char *key, const std::optional<QString> &value)
 
 QString AppConfig::localeCode() const
 {
+    if (_localeForRun)
+        return *_localeForRun;
     return _read(localeKey).value_or(QStringLiteral("en"));
 }
 
@@ -157,6 +159,13 @@ QString AppConfig::agentUrl() const
 void AppConfig::setLocaleCode(const QString &code)
 {
     _write(localeKey, code);
+    _localeForRun.reset();
+    Q_EMIT changed();
+}
+
+void AppConfig::useLocaleForRun(const QString &code)
+{
+    _localeForRun = code;
     Q_EMIT changed();
 }
 

@@ -69,6 +69,9 @@ public:
     // Each setter writes the file and only then notifies. A failed write throws SettingsError,
     // leaves the previous value in place and notifies nobody.
     void setLocaleCode(const QString &code);
+    // A language for this run only (the command line's choice): localeCode() answers it while the
+    // stored language stays as it is. A language the operator then chooses is stored and replaces it.
+    void useLocaleForRun(const QString &code);
     void setApiBaseUrl(const QString &url);
     void setTenancyName(const QString &name);
     void setStoreId(const QString &id);
@@ -90,4 +93,5 @@ private:
 
     Brand _brand;
     std::unique_ptr<QSettings> _settings;
+    std::optional<QString> _localeForRun;
 };

@@ -336,6 +336,10 @@ const QList<QPair<QString, QString>> &farsiTable()
         {QStringLiteral("The basket with %1 items (%2) is emptied."), QStringLiteral("سبد با %1 قلم (%2) خالی می\u200Cشود.")},
         {QStringLiteral("Session expired"), QStringLiteral("نشست منقضی شد")},
         {QStringLiteral("Enter the password of %1 to carry on. The basket and any payment are kept."), QStringLiteral("برای ادامه، رمز عبور %1 را وارد کنید. سبد و هر پرداختی حفظ می\u200Cشود.")},
+        {QStringLiteral("Support"), QStringLiteral("پشتیبانی")},
+        {QStringLiteral("Log folder"), QStringLiteral("پوشه لاگ\u200Cها")},
+        {QStringLiteral("Copy diagnostics"), QStringLiteral("کپی اطلاعات عیب\u200Cیابی")},
+        {QStringLiteral("Diagnostics copied"), QStringLiteral("اطلاعات عیب\u200Cیابی کپی شد")},
     };
     return rows;
 }
@@ -655,6 +659,10 @@ const QList<QPair<QString, QString>> &arabicTable()
         {QStringLiteral("The basket with %1 items (%2) is emptied."), QStringLiteral("ستُفرَغ السلة التي فيها %1 أصناف (%2).")},
         {QStringLiteral("Session expired"), QStringLiteral("انتهت الجلسة")},
         {QStringLiteral("Enter the password of %1 to carry on. The basket and any payment are kept."), QStringLiteral("أدخل كلمة مرور %1 للمتابعة. تبقى السلة وأي دفعة محفوظة.")},
+        {QStringLiteral("Support"), QStringLiteral("الدعم")},
+        {QStringLiteral("Log folder"), QStringLiteral("مجلد السجلات")},
+        {QStringLiteral("Copy diagnostics"), QStringLiteral("نسخ معلومات التشخيص")},
+        {QStringLiteral("Diagnostics copied"), QStringLiteral("تم نسخ معلومات التشخيص")},
     };
     return rows;
 }

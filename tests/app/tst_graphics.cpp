@@ -1,6 +1,7 @@
 #include "app/graphics.h"
 #include "app/start_options.h"
 
+#include <QDir>
 #include <QTest>
 
 using Graphics::Backend;
@@ -125,6 +126,37 @@ private Q_SLOTS:
         QCOMPARE(options.error, error);
         QCOMPARE(options.graphics ? int(*options.graphics) : -1, graphics);
         QVERIFY(!options.showHelp);
+    }
+
+    void runChoices_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("settings"); // relative to the working folder; "" for none
+        QTest::addColumn<QString>("locale");
+        QTest::addRow("none") << "" << false << "" << "";
+        QTest::addRow("demo") << "--demo" << true << "" << "";
+        QTest::addRow("relative settings file") << "--settings till-2.ini" << false << "till-2.ini" << "";
+        QTest::addRow("language in capitals") << "--lang FA" << false << "" << "fa";
+        QTest::addRow("all together") << "--lang=ar --demo --settings=support/shop.ini" << true << "support/shop.ini"
+                                      << "ar";
+    }
+
+    // The settings file is made absolute (the log names it whatever folder the program runs in),
+    // the language code is taken in any case.
+    void runChoices()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(bool, demo);
+        QFETCH(QString, settings);
+        QFETCH(QString, locale);
+        const StartOptions options = parseStartOptions(QStringList{QStringLiteral("olvento-pos")}
+                                                         + arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        QCOMPARE(options.error, QString());
+        QCOMPARE(options.demo, demo);
+        QCOMPARE(options.settingsFile.value_or(QString()),
+                 settings.isEmpty() ? QString() : QDir::current().absoluteFilePath(settings));
+        QCOMPARE(options.localeCode.value_or(QString()), locale);
     }
 
     void helpAndVersion()

@@ -73,6 +73,43 @@ private Q_SLOTS:
             QCOMPARE(first, 0);
     }
 
+    void lastLines_data()
+    {
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("all in the current file") << 1000 << 20 << 5 << 5;
+        QTest::addRow("reaches into the files set aside") << 50 << 30 << 12 << 12;
+        QTest::addRow("more than is kept") << 50 << 200 << 100 << -1; // all the five files hold
+        QTest::addRow("nothing written yet") << 50 << 0 << 10 << 0;
+    }
+
+    // The newest lines in the order written, taken across the files set aside, never more than is
+    // kept.
+    void lastLines()
+    {
+        QFETCH(int, maxBytes);
+        QFETCH(int, written);
+        QFETCH(int, asked);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        LogFile log(dir.path(), QStringLiteral("till"), {maxBytes, 4});
+        for (int i = 0; i < written; ++i)
+            QVERIFY(log.write(numbered(i)));
+        QStringList wanted;
+        if (expected < 0) {
+            for (int n = 4; n >= 1; --n)
+                wanted += linesOf(log.oldPath(n));
+            wanted += linesOf(log.path());
+            QVERIFY(wanted.size() < asked);
+        } else {
+            for (int i = written - expected; i < written; ++i)
+                wanted.append(QString::fromLatin1(numbered(i)));
+        }
+        QCOMPARE(log.lastLines(asked), wanted);
+    }
+
     // A new run carries on in the same file.
     void nextRunAppends()
     {

@@ -1,3 +1,4 @@
+#include "app/logging.h"
 #include "l10n/strings.h"
 #include "support/fake_agent.h"
 #include "support/fake_back_office.h"
@@ -6,6 +7,10 @@
 #include "ui/theme.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
 #include <QUrlQuery>
@@ -361,6 +366,30 @@ private Q_SLOTS:
         QCOMPARE(label, s("القائمة"));
     }
 
+    // The log folder is on the page; "Copy diagnostics", pressed as a screen reader presses it, puts
+    // the diagnostics on the clipboard and says so, in the operator's language.
+    void copyDiagnosticsByItsAccessibleAction()
+    {
+        Settings page;
+        page.screen.startDemo();
+        page.open();
+        QVERIFY(page.tap("languageChip_fa"));
+        page.reveal("copyDiagnostics");
+        QCOMPARE(page.text("logFolder"), QDir::toNativeSeparators(Logging::filePath().isEmpty()
+                                                                      ? Logging::defaultFolder()
+                                                                      : QFileInfo(Logging::filePath()).absolutePath()));
+        QGuiApplication::clipboard()->clear();
+        QAccessible::setActive(true);
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(page.screen.item(s("copyDiagnostics")));
+        QVERIFY(button && button->actionInterface());
+        QCOMPARE(button->text(QAccessible::Name), Strings::t(s("Copy diagnostics")));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QAccessible::setActive(false);
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(s("Version: ")));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(s("cfg.locale = fa")));
+        QTRY_COMPARE(page.screen.toastText(), s("اطلاعات عیب\u200Cیابی کپی شد"));
+    }
+
     // Every control a screen reader can reach on the page has a name and can be pressed.
     void everyControlHasANameAndAnAction()
     {
@@ -394,8 +423,8 @@ private Q_SLOTS:
                 unnamed << QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ') + item->objectName();
         }
         QAccessible::setActive(false);
-        // Back, Edit, two saves, test print and three languages at least.
-        QVERIFY2(pressable >= 8, qPrintable(QString::number(pressable)));
+        // Back, Edit, two saves, test print, three languages and "Copy diagnostics" at least.
+        QVERIFY2(pressable >= 9, qPrintable(QString::number(pressable)));
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(s(", "))));
     }
 };

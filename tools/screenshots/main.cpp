@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -588,6 +589,20 @@ QList<Screen> screens()
              pushPage(root, QStringLiteral("reports/ReportsPage.qml"));
          }},
         {QStringLiteral("settings"), [](AppRoot &root) { pushPage(root, QStringLiteral("settings/SettingsPage.qml")); }},
+        {QStringLiteral("settings-support"),
+         [](AppRoot &root) {
+             QObject *page = pushPage(root, QStringLiteral("settings/SettingsPage.qml"));
+             // Scrolled down to the support panel: the log folder and "Copy diagnostics".
+             auto *panel = page ? page->findChild<QQuickItem *>(QStringLiteral("supportPanel")) : nullptr;
+             QQuickItem *flickable = panel;
+             while (flickable && !flickable->inherits("QQuickFlickable"))
+                 flickable = flickable->parentItem();
+             if (panel && flickable) {
+                 auto *content = flickable->property("contentItem").value<QQuickItem *>();
+                 const double most = std::max(0.0, flickable->property("contentHeight").toDouble() - flickable->height());
+                 flickable->setProperty("contentY", std::clamp(panel->mapToItem(content, QPointF(0, 0)).y() - 16, 0.0, most));
+             }
+         }},
         {QStringLiteral("settings-agent"),
          [](AppRoot &root) {
              root.config()->setStoreId(QStringLiteral("3f2c9a10-4b7e-4d21-9a55-0c8e2f61b7aa"));

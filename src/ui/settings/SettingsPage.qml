@@ -5,7 +5,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Olvento
 
-// The terminal's settings: server and organisation, store id, local agent, language and brand.
+// The terminal's settings: server and organisation, store id, local agent, language, what support
+// needs (the log folder, diagnostics for the clipboard) and brand.
 // Opened with pushPage. The two fields keep what the operator types until "Save"; leaving the page
 // drops the typing.
 PageScaffold {
@@ -140,6 +141,32 @@ PageScaffold {
                                 onClicked: settings.chooseLanguage(modelData.code)
                             }
                         }
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "supportPanel"
+                width: body.width - body.leftPadding - body.rightPadding
+
+                Column {
+                    width: parent.width
+                    spacing: 12
+
+                    SettingsPanelTitle { text: Tr.t("Support", Tr.revision) }
+
+                    SettingsLine {
+                        width: parent.width
+                        iconName: "folder"
+                        title: Tr.t("Log folder", Tr.revision)
+                        subtitle: settings.logFolder
+                        subtitleObjectName: "logFolder"
+                    }
+                    OutlinedButton {
+                        objectName: "copyDiagnostics"
+                        iconName: "content_copy"
+                        label: Tr.t("Copy diagnostics", Tr.revision)
+                        onClicked: settings.copyDiagnostics()
                     }
                 }
             }

@@ -4,11 +4,17 @@
 
 #include "settings_logic.h"
 
+#include "app/diagnostics.h"
+#include "app/logging.h"
 #include "l10n/strings.h"
 #include "ui/task_runner.h"
 #include "ui/theme.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QVariantMap>
 
 SettingsModel::SettingsModel(QObject *parent)
@@ -157,6 +163,25 @@ QString SettingsModel::poweredBy() const
 QString SettingsModel::versionText() const
 {
     return Strings::t(QStringLiteral("Version")) + QStringLiteral(": ") + QCoreApplication::applicationVersion();
+}
+
+QString SettingsModel::logFolder() const
+{
+    const QString file = Logging::filePath();
+    return QDir::toNativeSeparators(file.isEmpty() ? Logging::defaultFolder() : QFileInfo(file).absolutePath());
+}
+
+QString SettingsModel::diagnosticsText() const
+{
+    return Diagnostics::text(Diagnostics::collect(_config ? _config->settingsPath() : QString()));
+}
+
+void SettingsModel::copyDiagnostics()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(diagnosticsText());
+        Q_EMIT notice(Strings::t(QStringLiteral("Diagnostics copied")));
+    }
 }
 
 void SettingsModel::saveStore()

@@ -49,6 +49,8 @@ class SettingsModel : public QObject
     Q_PROPERTY(QString brandContacts READ brandContacts NOTIFY dependenciesChanged)
     Q_PROPERTY(QString poweredBy READ poweredBy NOTIFY dependenciesChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
+    // Where the log files are, in the platform's own spelling, for support.
+    Q_PROPERTY(QString logFolder READ logFolder NOTIFY changed)
 
 public:
     explicit SettingsModel(QObject *parent = nullptr);
@@ -85,6 +87,10 @@ public:
     QString brandContacts() const;
     QString poweredBy() const;
     QString versionText() const;
+    QString logFolder() const;
+
+    // The text "Copy diagnostics" puts on the clipboard (see Diagnostics).
+    QString diagnosticsText() const;
 
     // Stores the store id field, trimmed (empty: no store filter), reloads the session's data and
     // then says "Saved".
@@ -97,6 +103,8 @@ public:
     Q_INVOKABLE void testPrint();
     // One of the supported languages by its code; other codes change nothing.
     Q_INVOKABLE void chooseLanguage(const QString &code);
+    // Puts the diagnostics on the clipboard for a support call, then says "Diagnostics copied".
+    Q_INVOKABLE void copyDiagnostics();
 
 Q_SIGNALS:
     void dependenciesChanged();

@@ -16,6 +16,8 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: label
+    // Qt Quick Controls 6.4 list the press action but do nothing with it unless it is handled here.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     background: Rectangle {
         radius: 8
