@@ -58,5 +58,8 @@ foreach(_package IN LISTS _packages)
         list(APPEND _depends "${_package} (>= ${_version})")
     endif()
 endforeach()
+# The certificate authorities: the default back office is reached over https, and Qt's TLS checks
+# its certificate against the system's store. No version: any set of authorities serves.
+list(APPEND _depends ca-certificates)
 list(JOIN _depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 message(STATUS "QML and platform dependencies: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")

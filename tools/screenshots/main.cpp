@@ -2,7 +2,7 @@
 // English and Farsi (or the languages given), at a narrow and two wide window sizes. It asserts
 // nothing.
 //
-//   screenshots [--out <folder>] [--only <name-part>] [--locales <codes>]
+//   screenshots [--out <folder>] [--only <name-part>] [--locales <codes>] [--sizes <WxH,...>]
 //
 // Run it under a real X server (xvfb-run): offscreen rendering drops the backgrounds of elevated
 // Material controls.
@@ -709,6 +709,8 @@ int main(int argc, char *argv[])
                       QStringLiteral("name")});
     parser.addOption({QStringLiteral("locales"), QStringLiteral("The languages to render, separated by commas."),
                       QStringLiteral("codes"), QStringLiteral("en,fa")});
+    parser.addOption({QStringLiteral("sizes"), QStringLiteral("The window sizes, separated by commas."),
+                      QStringLiteral("WxH,..."), QStringLiteral("480x860,800x600,1920x1080")});
     parser.process(app);
 
     const QDir out(parser.value(QStringLiteral("out")));
@@ -718,7 +720,17 @@ int main(int argc, char *argv[])
     }
 
     const QStringList locales = parser.value(QStringLiteral("locales")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QList<QSize> sizes{{480, 860}, {800, 600}, {1920, 1080}};
+    QList<QSize> sizes;
+    for (const QString &text : parser.value(QStringLiteral("sizes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList sides = text.split(QLatin1Char('x'));
+        const int width = sides.value(0).toInt();
+        const int height = sides.size() == 2 ? sides.at(1).toInt() : 0;
+        if (width <= 0 || height <= 0) {
+            qCritical("Not a window size: %s (write it as 1280x800)", qPrintable(text));
+            return 2;
+        }
+        sizes.append(QSize(width, height));
+    }
     int written = 0;
     for (const Screen &screen : screens()) {
         if (parser.isSet(QStringLiteral("only")) && !screen.name.contains(parser.value(QStringLiteral("only"))))
